@@ -1,0 +1,98 @@
+#include "dialogue.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <iomanip>
+#include <optional>
+#include <string>
+
+#include "entry.hpp"
+#include "report.hpp"
+#include "weekday.hpp"
+
+namespace {
+
+// Writes one line to the results stream through `write_line`; says so on `warnings` when this is the
+// write at which the stream stopped taking lines (a stream that never opened is told of elsewhere).
+template <typename WriteLine>
+void keep_result(std::ostream& results, std::ostream& warnings, WriteLine write_line) {
+    const bool was_taking_lines = results.good();
+    errno = 0;
+    write_line(results);
+    if (was_taking_lines && !results.good()) {
+        warn_results_not_kept(warnings, "write to " + std::string(results_file_name), errno);
+    }
+}
+
+// Reports a computed date: its result line on the console, with underscores before the month, then in
+// the results file, whose own fill goes before the month; or the error line for a code naming no day.
+void report_date(std::ostream& out, std::ostream& results, std::ostream& warnings, const DateTriple& date,
+                 std::int32_t weekday_code) {
+    if (weekday_code < 1 || weekday_code > 7) {
+        write_error_line(out);
+        return;
+    }
+    out << std::setfill('_');
+    write_result_line(out, date, weekday_code);
+    keep_result(results, warnings, [&](std::ostream& file) { write_result_line(file, date, weekday_code); });
+}
+
+}  // namespace
+
+bool read_date(std::istream& in, std::ostream& out, DateTriple& date) {
+    const std::optional<std::int32_t> month =
+        read_whole_number(in, out, "Please enter a number for the month of a given date: ");
+    if (!month) {
+        return false;
+    }
+    date.month = *month;
+    const std::optional<std::int32_t> day =
+        read_whole_number(in, out, "Please enter a number for the day of a given date: ");
+    if (!day) {
+        return false;
+    }
+    date.day = *day;
+    const std::optional<std::int32_t> year =
+        read_whole_number(in, out, "Please enter a number for the year of a given date: ");
+    if (!year) {
+        return false;
+    }
+    date.year = *year;
+    return true;
+}
+
+void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results, std::ostream& warnings,
+                  const std::function<void()>& close_results) {
+    out << "This program asks you for the numerical month, day, and year." << std::endl;
+    out << "Then it determines the day of the week of that date." << std::endl;
+
+    char continue_answer = 'y';
+    std::int64_t processed_count = 0;  // 64-bit: no run can count past it
+    DateTriple date;
+    while (continue_answer == 'y') {
+        if (!read_date(in, out, date)) {
+            break;
+        }
+        const EntryCheck entry_check = check_entries(in, out, date);
+        if (entry_check == EntryCheck::input_ended) {
+            break;
+        }
+        if (entry_check == EntryCheck::compute_date) {
+            ++processed_count;
+            report_date(out, results, warnings, date, compute_weekday_code(date.month, date.day, date.year));
+        } else {
+            write_error_line(out);  // the year failed: no weekday belongs to this date
+        }
+        out << "Would you like to continue? (y/n)" << std::flush;
+        continue_answer = read_answer(in, out).value_or('n');
+    }
+
+    write_summary_line(out, processed_count);
+    keep_result(results, warnings, [&](std::ostream& file) { write_summary_line(file, processed_count); });
+    close_results();
+
+    out << "This is the end of the program." << std::endl;
+    out << "Type a letter and hit enter\n" << std::endl;
+    out << "Have a great day!" << std::flush;
+    read_answer(in, out);
+}

@@ -1,0 +1,111 @@
+#include "dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "transcript.hpp"
+
+namespace {
+
+using namespace texts;
+
+class Dialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, WritesTheExactTranscript) {
+    const Transcript transcript = run(GetParam().input);
+    EXPECT_EQ(transcript.console, GetParam().console);
+    EXPECT_EQ(transcript.results, GetParam().results);
+    EXPECT_EQ(transcript.warnings, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Dialogue,
+    testing::Values(
+        DialogueCase{"OneDate", "1\n1\n1753\nn\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + closing(1),
+                     monday_1753_file + summary(1)},
+        DialogueCase{"AllOnOneLine", "1 1 1753 n q",
+                     opening + date_prompts + monday_1753_console + continue_question + closing(1),
+                     monday_1753_file + summary(1)},
+        DialogueCase{"SecondLineInTheFileIsPaddedWithDots", "1\n1\n1753\ny\n12\n31\n9999\nY\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                         "______________12/31/9999...... falls on a Friday\n" + continue_question +
+                         closing(2),
+                     monday_1753_file + "..............12/31/9999...... falls on a Friday\n" + summary(2)},
+        DialogueCase{"AnswerYesLeavesEsForTheMonthPrompt", "1\n1\n1753\nyes\n1\n1\n1753\nn\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + month_prompt +
+                         date_prompts + monday_1753_console + continue_question + closing(2),
+                     monday_1753_file + "..............." + monday_1753_file.substr(15) + summary(2)},
+        DialogueCase{"LinesWithoutAUsableNumberAreAskedAgain",
+                     "abc\n99999999999\n-\n 1x\n+1\n-2147483649\n1753 ends here\n",
+                     opening + month_prompt + month_prompt + month_prompt + month_prompt + day_prompt +
+                         day_prompt + year_prompt + year_prompt + monday_1753_console + continue_question +
+                         closing(1),
+                     monday_1753_file + summary(1)},
+        DialogueCase{"InputEndsAtTheFirstMonth", "", opening + month_prompt + "\n" + closing(0) + "\n",
+                     summary(0)},
+        DialogueCase{"InputEndsAtTheDay", "1\n",
+                     opening + month_prompt + day_prompt + "\n" + closing(0) + "\n", summary(0)},
+        DialogueCase{"InputEndsAtTheYearOfASecondDate", "1\n1\n1753\ny\n1 1",
+                     opening + date_prompts + monday_1753_console + continue_question + month_prompt +
+                         day_prompt + year_prompt + "\n" + closing(1) + "\n",
+                     monday_1753_file + summary(1)},
+        DialogueCase{
+            "InputEndsAtTheContinueQuestion", "1\n1\n1753\n",
+            opening + date_prompts + monday_1753_console + continue_question + "\n" + closing(1) + "\n",
+            monday_1753_file + summary(1)},
+        DialogueCase{"InputEndsAfterBadLines", "x\ny",
+                     opening + month_prompt + month_prompt + month_prompt + "\n" + closing(0) + "\n",
+                     summary(0)},
+        DialogueCase{"InputEndsAtTheLastLetter", "1\n1\n1753\nn\n\n  \n",
+                     opening + date_prompts + monday_1753_console + continue_question + closing(1) + "\n",
+                     monday_1753_file + summary(1)}),
+    case_name);
+
+TEST(RunDialogue, ClosesTheResultsBeforeTheClosingLines) {
+    const Transcript transcript = run("1\n1\n1753\nn\nq\n");
+    EXPECT_EQ(transcript.console.substr(transcript.console_size_at_close), end_lines);
+}
+
+TEST(RunDialogue, ReadsTheFirstDateStraightAfterTheOpeningLines) {
+    const Transcript transcript = run("n\n");
+    EXPECT_EQ(transcript.console.substr(0, opening.size() + month_prompt.size()), opening + month_prompt);
+}
+
+// Takes `capacity` characters, then fails every write, as a full disk does.
+class FullDiskBuffer : public std::streambuf {
+public:
+    explicit FullDiskBuffer(std::size_t capacity) : capacity_(capacity) {}
+    std::string written;
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof()) || written.size() >= capacity_) {
+            return traits_type::eof();
+        }
+        written.push_back(traits_type::to_char_type(ch));
+        return ch;
+    }
+
+private:
+    std::size_t capacity_;
+};
+
+TEST(RunDialogue, SaysOnceWhenTheResultsStopBeingKept) {
+    FullDiskBuffer disk(monday_1753_file.size() + 10);
+    std::ostream results(&disk);
+    std::istringstream in("1\n1\n1753\ny\n1\n1\n1753\ny\n1\n1\n1753\nn\nq\n");
+    std::ostringstream out;
+    std::ostringstream warnings;
+    run_dialogue(in, out, results, warnings, [] {});
+    EXPECT_EQ(disk.written, monday_1753_file + "..........");
+    EXPECT_EQ(warnings.str(),
+              "warning: cannot write to morvinta.txt; results are shown on the console only\n");
+    EXPECT_EQ(out.str(), opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                             monday_1753_console + continue_question + date_prompts + monday_1753_console +
+                             continue_question + closing(3));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "entry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "transcript.hpp"
+
+namespace {
+
+using namespace texts;
+
+constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
+
+struct EntryCase {
+    const char* name;
+    DateTriple typed;
+    std::string reentries;  // what the user types at the re-entry prompts
+    std::string console;    // what the checks write
+    DateTriple checked;     // the date after the checks
+    EntryCheck outcome;
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string entry_case_name(const testing::TestParamInfo<EntryCase>& param_info) {
+    return param_info.param.name;
+}
+
+class CheckEntries : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(CheckEntries, AsksOnceMoreForEachFieldOutOfRange) {
+    const EntryCase& c = GetParam();
+    std::istringstream in(c.reentries);
+    std::ostringstream out;
+    DateTriple date = c.typed;
+    EXPECT_EQ(check_entries(in, out, date), c.outcome);
+    EXPECT_EQ(out.str(), c.console);
+    EXPECT_EQ(date.month, c.checked.month);
+    EXPECT_EQ(date.day, c.checked.day);
+    EXPECT_EQ(date.year, c.checked.year);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, CheckEntries,
+    testing::Values(
+        EntryCase{"LowestOfEveryRange", {1, 1, 1753}, "", "", {1, 1, 1753}, EntryCheck::compute_date},
+        EntryCase{"HighestMonthAndDay",
+                  {12, 31, 2147483647},
+                  "",
+                  "",
+                  {12, 31, 2147483647},
+                  EntryCheck::compute_date},
+        EntryCase{"Day31PassesInFebruary", {2, 31, 2023}, "", "", {2, 31, 2023}, EntryCheck::compute_date},
+        EntryCase{"Month0", {0, 1, 1753}, "5\n", month_reentry, {5, 1, 1753}, EntryCheck::compute_date},
+        EntryCase{"Month13", {13, 1, 1753}, "5\n", month_reentry, {5, 1, 1753}, EntryCheck::compute_date},
+        EntryCase{
+            "NegativeMonth", {-1, 1, 1753}, "5\n", month_reentry, {5, 1, 1753}, EntryCheck::compute_date},
+        EntryCase{"Day0", {1, 0, 1753}, "7\n", day_reentry, {1, 7, 1753}, EntryCheck::compute_date},
+        EntryCase{"Day32", {1, 32, 1753}, "7\n", day_reentry, {1, 7, 1753}, EntryCheck::compute_date},
+        EntryCase{
+            "LowestDay", {1, int_min, 1753}, "7\n", day_reentry, {1, 7, 1753}, EntryCheck::compute_date},
+        EntryCase{"Year1752", {1, 1, 1752}, "1753\n", year_reentry, {1, 1, 1753}, EntryCheck::skip_date},
+        EntryCase{"NegativeYear", {1, 1, -1753}, "1753\n", year_reentry, {1, 1, 1753}, EntryCheck::skip_date},
+        EntryCase{"ReentryTakenAsTyped",
+                  {13, 32, 1753},
+                  "0\n-4\n",
+                  month_reentry + day_reentry,
+                  {0, -4, 1753},
+                  EntryCheck::compute_date},
+        EntryCase{"EveryFieldFails",
+                  {13, 32, 1752},
+                  "1 1 1753",
+                  month_reentry + day_reentry + year_reentry,
+                  {1, 1, 1753},
+                  EntryCheck::skip_date},
+        EntryCase{"BadLineAtAReentryPromptIsAskedAgain",
+                  {13, 1, 1753},
+                  "may\n5\n",
+                  month_reentry + "Please enter a number from 1 to 12 to signify the month: ",
+                  {5, 1, 1753},
+                  EntryCheck::compute_date},
+        EntryCase{"InputEndsAtAReentryPrompt",
+                  {1, 32, 1753},
+                  "",
+                  day_reentry + "\n",
+                  {1, 32, 1753},
+                  EntryCheck::input_ended}),
+    entry_case_name);
+
+class EntryDialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(EntryDialogue, WritesTheExactTranscript) {
+    const Transcript transcript = run(GetParam().input);
+    EXPECT_EQ(transcript.console, GetParam().console);
+    EXPECT_EQ(transcript.results, GetParam().results);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryDialogue,
+    testing::Values(
+        DialogueCase{"ReenteredMonthIsComputedAndCounted", "13\n1\n1753\n5\nn\nq\n",
+                     opening + date_prompts + month_reentry +
+                         "_______________5/1/1753..... falls on a Tuesday\n" + continue_question + closing(1),
+                     "               5/1/1753..... falls on a Tuesday\n" + summary(1)},
+        DialogueCase{"ReenteredMonth13IsJanuaryOfTheNextYear", "0\n1\n1753\n13\nn\nq\n",
+                     opening + date_prompts + month_reentry +
+                         "______________13/1/1753..... falls on a Tuesday\n" + continue_question + closing(1),
+                     "              13/1/1753..... falls on a Tuesday\n" + summary(1)},
+        DialogueCase{"ReenteredMonth0IsCountedButNamesNoDay", "0\n1\n1753\n0\nn\nq\n",
+                     opening + date_prompts + month_reentry + error_line + continue_question + closing(1),
+                     summary(1)},
+        DialogueCase{"FailedMonthAndDayAskInThatOrder", "13\n32\n1753\n2\n28\nn\nq\n",
+                     opening + date_prompts + month_reentry + day_reentry +
+                         "_______________2/28/1753... falls on a Wednesday\n" + continue_question +
+                         closing(1),
+                     "               2/28/1753... falls on a Wednesday\n" + summary(1)},
+        DialogueCase{"FailedYearAsTheFirstDate", "1\n1\n1752\n1753\nn\nq\n",
+                     opening + date_prompts + year_reentry + error_line + continue_question + closing(0),
+                     summary(0)},
+        DialogueCase{"FailedYearAfterAComputedDate", "1\n1\n1753\ny\n1\n1\n1752\n1753\nn\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                         year_reentry + error_line + continue_question + closing(1),
+                     monday_1753_file + summary(1)},
+        DialogueCase{"EveryFieldFails", "0\n0\n0\n1\n1\n1753\nn\nq\n",
+                     opening + date_prompts + month_reentry + day_reentry + year_reentry + error_line +
+                         continue_question + closing(0),
+                     summary(0)},
+        DialogueCase{"InputEndsAtTheYearReentry", "1\n1\n1753\ny\n1\n1\n1",
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                         year_reentry + "\n" + closing(1) + "\n",
+                     monday_1753_file + summary(1)}),
+    case_name);
+
+}  // namespace
