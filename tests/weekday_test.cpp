@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         WeekdayCase{"every field at its highest", int_max, int_max, int_max,
                     floating_point_recipe(int_max, int_max, int_max)}));
 
-// The integer quotients must give the floating-point form's code for every input: swept over every
-// boundary that matters to a term, then over random triples from the whole 32-bit range.
+// The integer form must give the floating-point form's code for every input: swept over every boundary
+// that matters to a term or to the choice of the 32-bit or the 64-bit path, then over random triples.
 TEST(ComputeWeekdayCode, EqualsTheFloatingPointRecipeForEveryInput) {
     std::vector<std::int32_t> months = {int_min, int_min + 1, int_max - 1, int_max};
     for (std::int32_t m = -30; m <= 30; ++m) {
@@ -159,9 +159,10 @@ TEST(ComputeWeekdayCode, EqualsTheFloatingPointRecipeForEveryInput) {
     std::mt19937 random(1753);
     std::uniform_int_distribution<std::int32_t> any_value(int_min, int_max);
     std::uniform_int_distribution<std::int32_t> small_value(-1000, 3000);
+    std::uniform_int_distribution<std::int32_t> near_a_month(-5, 40);
     for (int i = 0; i < 1000000; ++i) {
         const std::int32_t m = i % 2 == 0 ? any_value(random) : small_value(random);
-        const std::int32_t d = any_value(random);
+        const std::int32_t d = i % 5 == 0 ? any_value(random) : near_a_month(random);
         const std::int32_t y = i % 3 == 0 ? small_value(random) : any_value(random);
         ASSERT_EQ(compute_weekday_code(m, d, y), floating_point_recipe(m, d, y)) << m << '/' << d << '/' << y;
     }

@@ -1,0 +1,68 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+#include "report.hpp"
+#include "weekday.hpp"
+
+namespace {
+
+// Every day from 1753 to 2752, in order.
+const std::vector<DateTriple>& every_day() {
+    static const std::vector<DateTriple> dates = [] {
+        std::vector<DateTriple> all;
+        using namespace std::chrono;
+        const sys_days last = year_month_day(year(2752), month(12), day(31));
+        for (sys_days date = year_month_day(year(1753), month(1), day(1)); date <= last; date += days(1)) {
+            const year_month_day ymd(date);
+            all.push_back({static_cast<std::int32_t>(static_cast<unsigned>(ymd.month())),
+                           static_cast<std::int32_t>(static_cast<unsigned>(ymd.day())),
+                           static_cast<std::int32_t>(static_cast<int>(ymd.year()))});
+        }
+        return all;
+    }();
+    return dates;
+}
+
+void ComputeWeekdayCode(benchmark::State& state) {
+    const std::vector<DateTriple>& dates = every_day();
+    for (auto _ : state) {
+        for (const DateTriple& date : dates) {
+            benchmark::DoNotOptimize(compute_weekday_code(date.month, date.day, date.year));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
+}
+BENCHMARK(ComputeWeekdayCode);
+
+void StdChronoWeekday(benchmark::State& state) {
+    using namespace std::chrono;
+    const std::vector<DateTriple>& dates = every_day();
+    for (auto _ : state) {
+        for (const DateTriple& date : dates) {
+            const year_month_day ymd(year(date.year), month(static_cast<unsigned>(date.month)),
+                                     day(static_cast<unsigned>(date.day)));
+            benchmark::DoNotOptimize(weekday(sys_days(ymd)).c_encoding() + 1);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
+}
+BENCHMARK(StdChronoWeekday);
+
+void WriteResultLine(benchmark::State& state) {
+    std::ostringstream out;
+    const DateTriple date{12, 31, 2026};
+    for (auto _ : state) {
+        out.seekp(0);
+        out << std::setfill('_');
+        write_result_line(out, date, 5);
+    }
+    benchmark::DoNotOptimize(out.str());
+}
+BENCHMARK(WriteResultLine);
+
+}  // namespace
