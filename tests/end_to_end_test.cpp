@@ -6,37 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "expected_dialogue.hpp"
+#include "scratch_directory.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string opening =
-    "This program asks you for the numerical month, day, and year.\n"
-    "Then it determines the day of the week of that date.\n";
-const std::string date_prompts =
-    "Please enter a number for the month of a given date: "
-    "Please enter a number for the day of a given date: "
-    "Please enter a number for the year of a given date: ";
-const std::string question = "Would you like to continue? (y/n)";
-const std::string end_lines =
-    "This is the end of the program.\n"
-    "Type a letter and hit enter\n\n"
-    "Have a great day!";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using namespace texts;
 
 struct ProgramRun {
     std::string console;
@@ -48,48 +26,35 @@ struct ProgramRun {
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "program1-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root().empty());
         fs::create_directory(work_dir());
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path work_dir() const { return root_ / "work"; }
+    fs::path work_dir() const { return root() / "work"; }
     fs::path results_path() const { return work_dir() / "morvinta.txt"; }
     std::string results() const { return read_file(results_path()); }
 
     // Runs the program on `input`; `redirections` are added to its command line.
     ProgramRun run_program(const std::string& input, const std::string& redirections = "") {
-        write_file(root_ / "input", input);
+        write_file(root() / "input", input);
         const std::string command = "cd '" + work_dir().string() + "' && '" PROGRAM1_PATH "' <'" +
-                                    (root_ / "input").string() + "' >'" + (root_ / "console").string() +
-                                    "' 2>'" + (root_ / "warnings").string() + "' " + redirections;
+                                    (root() / "input").string() + "' >'" + (root() / "console").string() +
+                                    "' 2>'" + (root() / "warnings").string() + "' " + redirections;
         const int status = std::system(command.c_str());
         ProgramRun result;
-        result.console = read_file(root_ / "console");
-        result.warnings = read_file(root_ / "warnings");
+        result.console = read_file(root() / "console");
+        result.warnings = read_file(root() / "warnings");
         result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return result;
     }
 
 private:
-    fs::path root_;
+    const fs::path& root() const { return scratch_.path(); }
+
+    ScratchDirectory scratch_{"program1-e2e"};
 };
 
-struct ProgramCase {
-    const char* name;
-    std::string input;
-    std::string console;
-    std::string results;
-    friend void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
-};
-
-std::string program_case_name(const testing::TestParamInfo<ProgramCase>& param_info) {
-    return param_info.param.name;
-}
-
-class Program : public EndToEnd, public testing::WithParamInterface<ProgramCase> {};
+class Program : public EndToEnd, public testing::WithParamInterface<DialogueCase> {};
 
 TEST_P(Program, WritesTheExactConsoleAndResultsFile) {
     const ProgramRun run_result = run_program(GetParam().input);
@@ -102,49 +67,50 @@ TEST_P(Program, WritesTheExactConsoleAndResultsFile) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, Program,
     testing::Values(
-        ProgramCase{"SeveralDatesUntilCapitalY", "1\n1\n1753\ny\n2\n29\n2024\ny\n10\n5\n1753\nY\nq\n",
-                    opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" + question +
-                        date_prompts + "_______________2/29/2024.... falls on a Thursday\n" + question +
-                        date_prompts + "______________10/5/1753...... falls on a Friday\n" + question +
-                        "\tThere were 3 dates processed!\n" + end_lines,
-                    "               1/1/1753...... falls on a Monday\n"
-                    "...............2/29/2024.... falls on a Thursday\n"
-                    "..............10/5/1753...... falls on a Friday\n"
-                    "\tThere were 3 dates processed!\n"},
-        ProgramCase{"YesAndBadInput", "12\n25\n2026\nyes\nx\n7\n4\n1776\nn\nq\n",
-                    opening + date_prompts + "______________12/25/2026...... falls on a Friday\n" + question +
-                        "Please enter a number for the month of a given date: " +
-                        "Please enter a number for the month of a given date: " + date_prompts +
-                        "_______________7/4/1776.... falls on a Thursday\n" + question +
-                        "\tThere were 2 dates processed!\n" + end_lines,
-                    "              12/25/2026...... falls on a Friday\n"
-                    "...............7/4/1776.... falls on a Thursday\n"
-                    "\tThere were 2 dates processed!\n"},
-        ProgramCase{"FailedFieldsAskedOnceMore", "13\n1\n1752\n5\n1753\ny\n0\n32\n2000\n2\n29\nn\nq\n",
-                    opening + date_prompts +
-                        "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
-                        "INCORRECT ENTRY\nPlease enter a 4 digit number greater than 1753 for the year: " +
-                        "ERROR! Incorrect date value processed.\n" + question + date_prompts +
-                        "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
-                        "INCORRECT ENTRY\nPlease enter a number from 1 to 31 for the day: " +
-                        "_______________2/29/2000..... falls on a Tuesday\n" + question +
-                        "\tThere was 1 date processed!\n" + end_lines,
-                    "               2/29/2000..... falls on a Tuesday\n"
-                    "\tThere was 1 date processed!\n"},
-        ProgramCase{"InputEndsAtAMonth", "1 1 1753 y",
-                    opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" + question +
-                        "Please enter a number for the month of a given date: \n" +
-                        "\tThere was 1 date processed!\n" + end_lines + "\n",
-                    "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
-        ProgramCase{"InputEndsAtTheContinueQuestion", "1 1 1753",
-                    opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" + question +
-                        "\n" + "\tThere was 1 date processed!\n" + end_lines + "\n",
-                    "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
-        ProgramCase{"NoInputAtAll", "",
-                    opening + "Please enter a number for the month of a given date: \n" +
-                        "\tThere were 0 dates processed!\n" + end_lines + "\n",
-                    "\tThere were 0 dates processed!\n"}),
-    program_case_name);
+        DialogueCase{"SeveralDatesUntilCapitalY", "1\n1\n1753\ny\n2\n29\n2024\ny\n10\n5\n1753\nY\nq\n",
+                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                         continue_question + date_prompts +
+                         "_______________2/29/2024.... falls on a Thursday\n" + continue_question +
+                         date_prompts + "______________10/5/1753...... falls on a Friday\n" +
+                         continue_question + "\tThere were 3 dates processed!\n" + end_lines,
+                     "               1/1/1753...... falls on a Monday\n"
+                     "...............2/29/2024.... falls on a Thursday\n"
+                     "..............10/5/1753...... falls on a Friday\n"
+                     "\tThere were 3 dates processed!\n"},
+        DialogueCase{"YesAndBadInput", "12\n25\n2026\nyes\nx\n7\n4\n1776\nn\nq\n",
+                     opening + date_prompts + "______________12/25/2026...... falls on a Friday\n" +
+                         continue_question + "Please enter a number for the month of a given date: " +
+                         "Please enter a number for the month of a given date: " + date_prompts +
+                         "_______________7/4/1776.... falls on a Thursday\n" + continue_question +
+                         "\tThere were 2 dates processed!\n" + end_lines,
+                     "              12/25/2026...... falls on a Friday\n"
+                     "...............7/4/1776.... falls on a Thursday\n"
+                     "\tThere were 2 dates processed!\n"},
+        DialogueCase{"FailedFieldsAskedOnceMore", "13\n1\n1752\n5\n1753\ny\n0\n32\n2000\n2\n29\nn\nq\n",
+                     opening + date_prompts +
+                         "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
+                         "INCORRECT ENTRY\nPlease enter a 4 digit number greater than 1753 for the year: " +
+                         "ERROR! Incorrect date value processed.\n" + continue_question + date_prompts +
+                         "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
+                         "INCORRECT ENTRY\nPlease enter a number from 1 to 31 for the day: " +
+                         "_______________2/29/2000..... falls on a Tuesday\n" + continue_question +
+                         "\tThere was 1 date processed!\n" + end_lines,
+                     "               2/29/2000..... falls on a Tuesday\n"
+                     "\tThere was 1 date processed!\n"},
+        DialogueCase{"InputEndsAtAMonth", "1 1 1753 y",
+                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                         continue_question + "Please enter a number for the month of a given date: \n" +
+                         "\tThere was 1 date processed!\n" + end_lines + "\n",
+                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
+        DialogueCase{"InputEndsAtTheContinueQuestion", "1 1 1753",
+                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                         continue_question + "\n" + "\tThere was 1 date processed!\n" + end_lines + "\n",
+                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
+        DialogueCase{"NoInputAtAll", "",
+                     opening + "Please enter a number for the month of a given date: \n" +
+                         "\tThere were 0 dates processed!\n" + end_lines + "\n",
+                     "\tThere were 0 dates processed!\n"}),
+    case_name);
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
     run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n");
@@ -169,7 +135,7 @@ TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
 }
 
 const std::string one_date_console = opening + date_prompts +
-                                     "_______________1/1/1753...... falls on a Monday\n" + question +
+                                     "_______________1/1/1753...... falls on a Monday\n" + continue_question +
                                      "\tThere was 1 date processed!\n" + end_lines;
 
 TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
@@ -185,10 +151,10 @@ TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
 TEST_F(EndToEnd, AFullDiskIsToldOnceOnStandardErrorOnly) {
     fs::create_symlink("/dev/full", results_path());
     const ProgramRun run_result = run_program("1\n1\n1753\ny\n1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.console, opening + date_prompts +
-                                      "_______________1/1/1753...... falls on a Monday\n" + question +
-                                      date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                                      question + "\tThere were 2 dates processed!\n" + end_lines);
+    EXPECT_EQ(run_result.console,
+              opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                  continue_question + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                  continue_question + "\tThere were 2 dates processed!\n" + end_lines);
     EXPECT_EQ(run_result.warnings,
               "warning: cannot write to morvinta.txt: No space left on device; "
               "results are shown on the console only\n");

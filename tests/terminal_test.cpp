@@ -10,12 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "scratch_directory.hpp"
 
 namespace {
 
@@ -118,19 +117,9 @@ private:
 
 class AtATerminal : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "program1-tty-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        work_dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(work_dir_); }
+    void SetUp() override { ASSERT_FALSE(work_dir().empty()); }
 
-    std::string results() const {
-        std::ifstream file(work_dir_ / "morvinta.txt", std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        return content.str();
-    }
+    std::string results() const { return read_file(work_dir() / "morvinta.txt"); }
 
     // Types a date, each field once its prompt is on the screen.
     static void enter_date(Terminal& terminal, const char* month, const char* day, const char* year) {
@@ -142,20 +131,23 @@ protected:
         terminal.type(year);
     }
 
-    fs::path work_dir_;
+    const fs::path& work_dir() const { return scratch_.path(); }
+
+private:
+    ScratchDirectory scratch_{"program1-tty"};
 };
 
 TEST_F(AtATerminal, APersonTypesTwoDatesAndALastLetter) {
-    Terminal terminal(work_dir_);
+    Terminal terminal(work_dir());
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(
         terminal.wait_for("This program asks you for the numerical month, day, and year.\r\n"
                           "Then it determines the day of the week of that date.\r\n"));
-    enter_date(terminal, "1\r", "1\r", "1753\r");
+    ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "1\r", "1\r", "1753\r"));
     ASSERT_TRUE(terminal.wait_for("1753\r\n_______________1/1/1753...... falls on a Monday\r\n"));
     ASSERT_TRUE(terminal.wait_for("Would you like to continue? (y/n)"));
     terminal.type("y\r");
-    enter_date(terminal, "13\r", "1\r", "2026\r");
+    ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "13\r", "1\r", "2026\r"));
     ASSERT_TRUE(
         terminal.wait_for("INCORRECT ENTRY\r\nPlease enter a number from 1 to 12 to signify the month: "));
     terminal.type("12\r");
@@ -178,7 +170,7 @@ TEST_F(AtATerminal, APersonTypesTwoDatesAndALastLetter) {
 }
 
 TEST_F(AtATerminal, EndOfInputAtAPromptEndsTheProgram) {
-    Terminal terminal(work_dir_);
+    Terminal terminal(work_dir());
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for("Please enter a number for the month of a given date: "));
     terminal.type("1\r");
@@ -190,12 +182,12 @@ TEST_F(AtATerminal, EndOfInputAtAPromptEndsTheProgram) {
 }
 
 TEST_F(AtATerminal, AKilledRunHasKeptEveryReportedResult) {
-    Terminal terminal(work_dir_);
+    Terminal terminal(work_dir());
     ASSERT_TRUE(terminal.started());
-    enter_date(terminal, "1\r", "1\r", "1753\r");
+    ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "1\r", "1\r", "1753\r"));
     ASSERT_TRUE(terminal.wait_for("Would you like to continue? (y/n)"));
     terminal.type("y\r");
-    enter_date(terminal, "2\r", "29\r", "2024\r");
+    ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "2\r", "29\r", "2024\r"));
     ASSERT_TRUE(terminal.wait_for("_______________2/29/2024.... falls on a Thursday\r\n"));
     ASSERT_TRUE(terminal.wait_for("Would you like to continue? (y/n)"));
     terminal.kill_now();
