@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                      opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
                          continue_question + "\n" + "\tThere was 1 date processed!\n" + end_lines + "\n",
                      "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
+        DialogueCase{"InputEndsAtTheLastLetter", "1 1 1753 n\n\n",
+                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
+                         continue_question + "\tThere was 1 date processed!\n" + end_lines + "\n",
+                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
         DialogueCase{"NoInputAtAll", "",
                      opening + "Please enter a number for the month of a given date: \n" +
                          "\tThere were 0 dates processed!\n" + end_lines + "\n",
