@@ -26,6 +26,7 @@ void write_summary_line(std::ostream& out, std::int64_t processed_count);
 // that says why on `warnings`.
 std::ofstream open_results_file(std::ostream& warnings);
 
-// Writes one line to `warnings`: the results file could not be `failed_action` ("open ... for appending",
-// "write to ..."), the system's reason for error_number (none when 0), and that the console keeps them.
+// Writes one warning line: what could not be done to the results file (`failed_action`, such as
+// "open morvinta.txt for appending"), the system's reason for error_number (left out when 0), and that
+// results are shown on the console only.
 void warn_results_not_kept(std::ostream& warnings, std::string_view failed_action, int error_number);
