@@ -102,14 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     std::ostringstream results;
-    std::ostringstream warnings;
     bool closed = false;
-    run_dialogue(in, out, results, warnings, [&] { closed = true; });
+    run_dialogue(in, out, results, [&] { closed = true; });
     const std::string console = out.str();
     const std::string file = results.str();
 
     require(closed, "the results are closed");
-    require(warnings.str().empty(), "no warnings while the results are kept");
     // Every prompt consumes input, so the console grows with the input, never beyond it.
     require(console.size() <= 200 * (size + 1) + 1000, "console output bounded by the input");
 

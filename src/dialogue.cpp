@@ -1,10 +1,8 @@
 #include "dialogue.hpp"
 
-#include <cerrno>
 #include <cstdint>
 #include <iomanip>
 #include <optional>
-#include <string>
 
 #include "entry.hpp"
 #include "report.hpp"
@@ -12,21 +10,9 @@
 
 namespace {
 
-// Writes one line to the results stream through `write_line`; says so on `warnings` when this is the
-// write at which the stream stopped taking lines (a stream that never opened is told of elsewhere).
-template <typename WriteLine>
-void keep_result(std::ostream& results, std::ostream& warnings, WriteLine write_line) {
-    const bool was_taking_lines = results.good();
-    errno = 0;
-    write_line(results);
-    if (was_taking_lines && !results.good()) {
-        warn_results_not_kept(warnings, "write to " + std::string(results_file_name), errno);
-    }
-}
-
 // Reports a computed date: its result line on the console, with underscores before the month, then in
 // the results file, whose own fill goes before the month; or the error line for a code naming no day.
-void report_date(std::ostream& out, std::ostream& results, std::ostream& warnings, const DateTriple& date,
+void report_date(std::ostream& out, std::ostream& results, const DateTriple& date,
                  std::int32_t weekday_code) {
     if (weekday_code < 1 || weekday_code > 7) {
         write_error_line(out);
@@ -34,7 +20,7 @@ void report_date(std::ostream& out, std::ostream& results, std::ostream& warning
     }
     out << std::setfill('_');
     write_result_line(out, date, weekday_code);
-    keep_result(results, warnings, [&](std::ostream& file) { write_result_line(file, date, weekday_code); });
+    write_result_line(results, date, weekday_code);
 }
 
 }  // namespace
@@ -61,7 +47,7 @@ bool read_date(std::istream& in, std::ostream& out, DateTriple& date) {
     return true;
 }
 
-void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results, std::ostream& warnings,
+void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results,
                   const std::function<void()>& close_results) {
     out << "This program asks you for the numerical month, day, and year." << std::endl;
     out << "Then it determines the day of the week of that date." << std::endl;
@@ -79,7 +65,7 @@ void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results, st
         }
         if (entry_check == EntryCheck::compute_date) {
             ++processed_count;
-            report_date(out, results, warnings, date, compute_weekday_code(date.month, date.day, date.year));
+            report_date(out, results, date, compute_weekday_code(date.month, date.day, date.year));
         } else {
             write_error_line(out);  // the year failed: no weekday belongs to this date
         }
@@ -88,7 +74,7 @@ void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results, st
     }
 
     write_summary_line(out, processed_count);
-    keep_result(results, warnings, [&](std::ostream& file) { write_summary_line(file, processed_count); });
+    write_summary_line(results, processed_count);
     close_results();
 
     out << "This is the end of the program." << std::endl;

@@ -1,10 +1,8 @@
 #include "report.hpp"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <iomanip>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,21 +30,4 @@ void write_summary_line(std::ostream& out, std::int64_t processed_count) {
     } else {
         out << "\tThere were " << processed_count << " dates processed!" << std::endl;
     }
-}
-
-std::ofstream open_results_file(std::ostream& warnings) {
-    errno = 0;
-    std::ofstream results(std::string(results_file_name), std::ios::out | std::ios::app);
-    if (!results.is_open()) {
-        warn_results_not_kept(warnings, "open " + std::string(results_file_name) + " for appending", errno);
-    }
-    return results;
-}
-
-void warn_results_not_kept(std::ostream& warnings, std::string_view failed_action, int error_number) {
-    warnings << "warning: cannot " << failed_action;
-    if (error_number != 0) {
-        warnings << ": " << std::strerror(error_number);
-    }
-    warnings << "; results are shown on the console only" << std::endl;
 }

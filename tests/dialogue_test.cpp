@@ -17,7 +17,6 @@ TEST_P(Dialogue, WritesTheExactTranscript) {
     const Transcript transcript = run(GetParam().input);
     EXPECT_EQ(transcript.console, GetParam().console);
     EXPECT_EQ(transcript.results, GetParam().results);
-    EXPECT_EQ(transcript.warnings, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,40 +71,6 @@ TEST(RunDialogue, ClosesTheResultsBeforeTheClosingLines) {
 TEST(RunDialogue, ReadsTheFirstDateStraightAfterTheOpeningLines) {
     const Transcript transcript = run("n\n");
     EXPECT_EQ(transcript.console.substr(0, opening.size() + month_prompt.size()), opening + month_prompt);
-}
-
-// Takes `capacity` characters, then fails every write, as a full disk does.
-class FullDiskBuffer : public std::streambuf {
-public:
-    explicit FullDiskBuffer(std::size_t capacity) : capacity_(capacity) {}
-    std::string written;
-
-protected:
-    int_type overflow(int_type ch) override {
-        if (traits_type::eq_int_type(ch, traits_type::eof()) || written.size() >= capacity_) {
-            return traits_type::eof();
-        }
-        written.push_back(traits_type::to_char_type(ch));
-        return ch;
-    }
-
-private:
-    std::size_t capacity_;
-};
-
-TEST(RunDialogue, SaysOnceWhenTheResultsStopBeingKept) {
-    FullDiskBuffer disk(monday_1753_file.size() + 10);
-    std::ostream results(&disk);
-    std::istringstream in("1\n1\n1753\ny\n1\n1\n1753\ny\n1\n1\n1753\nn\nq\n");
-    std::ostringstream out;
-    std::ostringstream warnings;
-    run_dialogue(in, out, results, warnings, [] {});
-    EXPECT_EQ(disk.written, monday_1753_file + "..........");
-    EXPECT_EQ(warnings.str(),
-              "warning: cannot write to morvinta.txt; results are shown on the console only\n");
-    EXPECT_EQ(out.str(), opening + date_prompts + monday_1753_console + continue_question + date_prompts +
-                             monday_1753_console + continue_question + date_prompts + monday_1753_console +
-                             continue_question + closing(3));
 }
 
 }  // namespace

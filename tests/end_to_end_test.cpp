@@ -152,37 +152,4 @@ TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     EXPECT_EQ(run_result.exit_status, 0);
 }
 
-TEST_F(EndToEnd, AFullDiskIsToldOnceOnStandardErrorOnly) {
-    fs::create_symlink("/dev/full", results_path());
-    const ProgramRun run_result = run_program("1\n1\n1753\ny\n1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.console,
-              opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                  continue_question + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                  continue_question + "\tThere were 2 dates processed!\n" + end_lines);
-    EXPECT_EQ(run_result.warnings,
-              "warning: cannot write to morvinta.txt: No space left on device; "
-              "results are shown on the console only\n");
-    EXPECT_EQ(run_result.exit_status, 0);
-}
-
-TEST_F(EndToEnd, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
-    const std::string input = "1\n1\n1753\ny\n3\n1\n1753\nn\nq\n";
-    for (const std::string closed : {">&-", ">&- 2>&-", "<&- >&-"}) {
-        SCOPED_TRACE(closed);
-        fs::remove(results_path());
-        const ProgramRun run_result = run_program(input, closed);
-        EXPECT_EQ(run_result.exit_status, 0);
-        EXPECT_EQ(results(), closed.starts_with("<&-") ? "\tThere were 0 dates processed!\n"
-                                                       : "               1/1/1753...... falls on a Monday\n"
-                                                         "...............3/1/1753.... falls on a Thursday\n"
-                                                         "\tThere were 2 dates processed!\n");
-    }
-}
-
-TEST_F(EndToEnd, AFullConsoleStillKeepsTheResults) {
-    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", ">/dev/full");
-    EXPECT_EQ(run_result.exit_status, 0);
-    EXPECT_EQ(results(), "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n");
-}
-
 }  // namespace

@@ -11,7 +11,6 @@
 struct Transcript {
     std::string console;
     std::string results;
-    std::string warnings;
     std::size_t console_size_at_close = 0;  // how much the console held when the results were closed
 };
 
@@ -20,11 +19,9 @@ inline Transcript run(const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream results;
-    std::ostringstream warnings;
     Transcript transcript;
-    run_dialogue(in, out, results, warnings, [&] { transcript.console_size_at_close = out.str().size(); });
+    run_dialogue(in, out, results, [&] { transcript.console_size_at_close = out.str().size(); });
     transcript.console = out.str();
     transcript.results = results.str();
-    transcript.warnings = warnings.str();
     return transcript;
 }

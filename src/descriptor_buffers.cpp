@@ -1,0 +1,82 @@
+#include "descriptor_buffers.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "os.hpp"
+
+DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor, HandOver hand_over,
+                                               std::function<void(int)> report_failure)
+    : descriptor_(descriptor), hand_over_(hand_over), report_failure_(std::move(report_failure)) {
+    setp(collected_.data(), collected_.data() + collected_.size());
+}
+
+DescriptorOutputBuffer::~DescriptorOutputBuffer() {
+    DescriptorOutputBuffer::sync();
+}
+
+int DescriptorOutputBuffer::sync() {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    setp(collected_.data(), collected_.data() + collected_.size());
+    if (size > 0 && !failed_) {
+        int error_number = 0;
+        if (!hand_over_(descriptor_, collected_.data(), size, error_number)) {
+            failed_ = true;
+            report_failure_(error_number);
+        }
+    }
+    return failed_ ? -1 : 0;
+}
+
+DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type character) {
+    if (sync() == -1) {
+        return traits_type::eof();
+    }
+    if (traits_type::eq_int_type(character, traits_type::eof())) {
+        return traits_type::not_eof(character);
+    }
+    *pptr() = traits_type::to_char_type(character);
+    pbump(1);
+    return character;
+}
+
+std::streamsize DescriptorOutputBuffer::xsputn(const char_type* text, std::streamsize count) {
+    std::streamsize copied = 0;
+    while (copied < count) {
+        if (pptr() == epptr() && sync() == -1) {
+            break;
+        }
+        const std::streamsize part = std::min<std::streamsize>(epptr() - pptr(), count - copied);
+        std::memcpy(pptr(), text + copied, static_cast<std::size_t>(part));
+        pbump(static_cast<int>(part));  // at most the buffer's size
+        copied += part;
+    }
+    return copied;
+}
+
+DescriptorInputBuffer::DescriptorInputBuffer(int descriptor) : descriptor_(descriptor) {
+    setg(block_.data(), block_.data(), block_.data());
+}
+
+DescriptorInputBuffer::int_type DescriptorInputBuffer::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    const std::ptrdiff_t got = ended_ ? 0 : os::read_some(descriptor_, block_.data(), block_.size());
+    if (got <= 0) {
+        ended_ = true;
+        return traits_type::eof();
+    }
+    setg(block_.data(), block_.data(), block_.data() + got);
+    return traits_type::to_int_type(*gptr());
+}
+
+void write_warning(std::ostream& warnings, std::string_view failed_action, int error_number,
+                   std::string_view consequence) {
+    warnings << "warning: cannot " << failed_action;
+    if (error_number != 0) {
+        warnings << ": " << std::strerror(error_number);
+    }
+    warnings << "; " << consequence << std::endl;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Stream buffers over the operating system's descriptors: output is collected and goes out in one write
+// at each flush, input is read in large blocks.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+
+// Collects what is written and hands it to a descriptor at each flush (or when it is full).
+class DescriptorOutputBuffer final : public std::streambuf {
+public:
+    // Returns: whether all of the text went to the descriptor; when not, error_number says why.
+    using HandOver = bool (*)(int descriptor, const char* text, std::size_t size, int& error_number);
+
+    // `report_failure` is called once, with the reason, the first time a hand-over fails; from then on
+    // everything written is dropped and every flush fails.
+    DescriptorOutputBuffer(int descriptor, HandOver hand_over, std::function<void(int)> report_failure);
+    DescriptorOutputBuffer(const DescriptorOutputBuffer&) = delete;
+    DescriptorOutputBuffer& operator=(const DescriptorOutputBuffer&) = delete;
+    ~DescriptorOutputBuffer() override;
+
+protected:
+    int_type overflow(int_type character) override;
+    std::streamsize xsputn(const char_type* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    std::array<char, 8192> collected_{};
+    int descriptor_;
+    HandOver hand_over_;
+    std::function<void(int)> report_failure_;
+    bool failed_ = false;
+};
+
+// Reads a descriptor in large blocks. The first end of input (or read error) is final: the buffer reads
+// nothing after it.
+class DescriptorInputBuffer final : public std::streambuf {
+public:
+    explicit DescriptorInputBuffer(int descriptor);
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::array<char, 65536> block_{};
+    int descriptor_;
+    bool ended_ = false;
+};
+
+// Writes one warning line: "warning: cannot " and `failed_action`, then the system's reason for
+// error_number (left out when 0), then "; " and `consequence`.
+void write_warning(std::ostream& warnings, std::string_view failed_action, int error_number,
+                   std::string_view consequence);

@@ -1,0 +1,149 @@
+#pragma once
+
+// Runs the built program as a child process with the descriptors a test gives it, on a POSIX system.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace posix_program {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+inline constexpr auto patience = 10s;  // how long any run may take
+
+// Starts program1 in `directory` with `input`, `output` and `errors` as its standard descriptors (-1
+// leaves one closed); `in_child` runs in the child just before the program starts.
+inline pid_t start(
+    const std::filesystem::path& directory, int input, int output, int errors,
+    const std::function<void()>& in_child = [] {}) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int wanted[] = {input, output, errors};
+        for (int standard = 0; standard <= 2; ++standard) {
+            if (wanted[standard] == -1) {
+                close(standard);
+            } else if (dup2(wanted[standard], standard) == -1) {
+                _exit(126);
+            }
+        }
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        in_child();
+        if (chdir(directory.c_str()) == 0) {
+            execl(PROGRAM1_PATH, "program1", static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    return child;
+}
+
+// Returns: the child's exit status, or 128 + the signal that ended it; nothing when it was still running
+// at the deadline (it is then killed).
+inline std::optional<int> wait_for_exit(pid_t child, Clock::time_point deadline) {
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (Clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        usleep(2000);
+    }
+}
+
+// Returns: what each descriptor gave until its end or the deadline, read side by side.
+inline std::vector<std::string> read_to_end(std::vector<int> descriptors, Clock::time_point deadline) {
+    std::vector<std::string> texts(descriptors.size());
+    std::vector<pollfd> open_ones;
+    for (const int descriptor : descriptors) {
+        open_ones.push_back({descriptor, POLLIN, 0});
+    }
+    std::size_t ended = 0;
+    while (ended < open_ones.size() && Clock::now() < deadline) {
+        if (poll(open_ones.data(), open_ones.size(), 20) <= 0) {
+            continue;
+        }
+        for (std::size_t i = 0; i < open_ones.size(); ++i) {
+            if (open_ones[i].fd == -1 || open_ones[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(open_ones[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                open_ones[i].fd = -1;
+                ++ended;
+            } else {
+                texts[i].append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+    }
+    return texts;
+}
+
+struct Pipe {
+    int read_end = -1;
+    int write_end = -1;
+    Pipe() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) == 0) {
+            read_end = ends[0];
+            write_end = ends[1];
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        close_read_end();
+        close_write_end();
+    }
+    void close_read_end() {
+        if (read_end != -1) {
+            close(read_end);
+            read_end = -1;
+        }
+    }
+    void close_write_end() {
+        if (write_end != -1) {
+            close(write_end);
+            write_end = -1;
+        }
+    }
+};
+
+struct Outcome {
+    std::string console;
+    std::string warnings;
+    std::optional<int> exit_status;  // nothing: it did not end in time
+};
+
+// Runs program1 in `directory` with standard input from the file `input`, and collects its console and
+// warnings through pipes.
+inline Outcome run_on_file(
+    const std::filesystem::path& directory, const std::filesystem::path& input,
+    const std::function<void()>& in_child = [] {}) {
+    const auto deadline = Clock::now() + patience;
+    const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    Pipe console, warnings;
+    const pid_t child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child);
+    close(input_descriptor);
+    console.close_write_end();
+    warnings.close_write_end();
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+    return {texts[0], texts[1], wait_for_exit(child, deadline)};
+}
+
+}  // namespace posix_program

@@ -1,0 +1,198 @@
+// Runs the built program against the faults a POSIX system can put in the way of its writes and reads:
+// a full disk, a file size limit, a FIFO, a console reader that goes away, missing standard descriptors,
+// input that is not there yet. The results file must only ever hold whole lines, and the run must end
+// with its summary and exit status 0.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "expected_dialogue.hpp"
+#include "posix_program.hpp"
+#include "scratch_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace texts;
+using namespace posix_program;
+
+// `count` dates of 1/1/1753, each answered y but the last, then the last letter.
+std::string mondays_input(int count) {
+    std::string input;
+    for (int i = 0; i < count; ++i) {
+        input += i + 1 < count ? "1\n1\n1753\ny\n" : "1\n1\n1753\nn\nq\n";
+    }
+    return input;
+}
+
+std::string mondays_console(int count) {
+    std::string console = opening;
+    for (int i = 0; i < count; ++i) {
+        console += date_prompts + monday_1753_console + continue_question;
+    }
+    return console + closing(count);
+}
+
+// What a whole run of mondays_input(count) leaves in the results file.
+std::string mondays_file(int count) {
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+        file += i == 0 ? monday_1753_file : "..............." + monday_1753_file.substr(15);
+    }
+    return file + summary(count);
+}
+
+std::size_t line_count(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class WriteFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
+    }
+
+    fs::path work_dir() const { return scratch_.path(); }
+    fs::path results_path() const { return work_dir() / "morvinta.txt"; }
+    std::string results() const { return read_file(results_path()); }
+
+    // Runs the program on `input` with its console and warnings collected through pipes.
+    Outcome run_program(
+        const std::string& input, const std::function<void()>& in_child = [] {}) {
+        const fs::path input_path = work_dir() / ("input-" + std::to_string(runs_++));
+        write_file(input_path, input);
+        return run_on_file(work_dir(), input_path, in_child);
+    }
+
+private:
+    ScratchDirectory scratch_{"program1-faults"};
+    int runs_ = 0;
+};
+
+TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
+    // Two whole lines take 96 bytes; the third would end at 144.
+    const Outcome limited = run_program(mondays_input(3), [] {
+        const rlimit limit{120, 120};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(limited.exit_status, 0);
+    EXPECT_EQ(limited.console, mondays_console(3));
+    EXPECT_EQ(
+        limited.warnings,
+        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    const std::string two_lines = mondays_file(2).substr(0, 2 * monday_1753_file.size());
+    EXPECT_EQ(results(), two_lines);
+
+    const Outcome unlimited = run_program(mondays_input(1));
+    EXPECT_EQ(unlimited.exit_status, 0);
+    EXPECT_EQ(results(), two_lines + mondays_file(1));
+}
+
+TEST_F(WriteFaults, AFullDiskIsToldOnceAndTheRunGoesOn) {
+    fs::create_symlink("/dev/full", results_path());
+    const Outcome full = run_program(mondays_input(2));
+    EXPECT_EQ(full.exit_status, 0);
+    EXPECT_EQ(full.console, mondays_console(2));
+    EXPECT_EQ(full.warnings,
+              "warning: cannot write to morvinta.txt: No space left on device; "
+              "results are shown on the console only\n");
+}
+
+TEST_F(WriteFaults, AFifoWithoutAReaderIsNotWaitedFor) {
+    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+    const Outcome unread = run_program(mondays_input(2));
+    EXPECT_EQ(unread.exit_status, 0);
+    EXPECT_EQ(unread.console, mondays_console(2));
+    EXPECT_EQ(unread.warnings,
+              "warning: cannot open morvinta.txt for appending: No such device or address; "
+              "results are shown on the console only\n");
+}
+
+TEST_F(WriteFaults, AFifoWithAReaderGetsEveryLine) {
+    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+    const int reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_NE(reader, -1);
+    const Outcome with_reader = run_program(mondays_input(2));
+    EXPECT_EQ(with_reader.exit_status, 0);
+    EXPECT_EQ(with_reader.console, mondays_console(2));
+    EXPECT_EQ(with_reader.warnings, "");
+    EXPECT_EQ(read_to_end({reader}, Clock::now() + patience)[0], mondays_file(2));
+    close(reader);
+}
+
+TEST_F(WriteFaults, AConsoleReaderThatQuitsEarlyLosesNoResults) {
+    const fs::path input_path = work_dir() / "input";
+    write_file(input_path, mondays_input(300));
+    const auto deadline = Clock::now() + patience;
+    const int input = open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    Pipe console, warnings;
+    const pid_t child = start(work_dir(), input, console.write_end, warnings.write_end);
+    close(input);
+    console.close_write_end();
+    warnings.close_write_end();
+    char first_bytes[10];
+    EXPECT_EQ(::read(console.read_end, first_bytes, sizeof first_bytes), 10);
+    console.close_read_end();
+    const std::string warned = read_to_end({warnings.read_end}, deadline)[0];
+
+    EXPECT_EQ(wait_for_exit(child, deadline), 0);
+    EXPECT_EQ(results(), mondays_file(300));
+    EXPECT_LE(line_count(warned), 1u) << warned;
+}
+
+TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
+    const Outcome full = run_program(mondays_input(1), [] {
+        const int full_device = open("/dev/full", O_WRONLY);
+        dup2(full_device, 1);
+    });
+    EXPECT_EQ(full.exit_status, 0);
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
+TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
+    Pipe input;
+    ASSERT_EQ(fcntl(input.read_end, F_SETFL, O_NONBLOCK), 0);
+    const auto deadline = Clock::now() + patience;
+    Pipe console, warnings;
+    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
+    input.close_read_end();
+    console.close_write_end();
+    warnings.close_write_end();
+    std::this_thread::sleep_for(500ms);
+    const std::string typed = mondays_input(2);
+    ASSERT_EQ(write(input.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    input.close_write_end();
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+
+    EXPECT_EQ(wait_for_exit(child, deadline), 0);
+    EXPECT_EQ(texts[0], mondays_console(2));
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(results(), mondays_file(2));
+}
+
+TEST_F(WriteFaults, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
+    const std::vector<std::vector<int>> closed_sets = {{1}, {1, 2}, {0, 1}};
+    for (const std::vector<int>& closed_descriptors : closed_sets) {
+        SCOPED_TRACE(testing::PrintToString(closed_descriptors));
+        fs::remove(results_path());
+        const Outcome closed = run_program(mondays_input(2), [&closed_descriptors] {
+            for (const int descriptor : closed_descriptors) {
+                close(descriptor);
+            }
+        });
+        EXPECT_EQ(closed.exit_status, 0);
+        EXPECT_EQ(results(), closed_descriptors.front() == 0 ? summary(0) : mondays_file(2));
+    }
+}
+
+}  // namespace
