@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const std::string program = fs::absolute(argv[1]).string();
     const std::string floor = fs::absolute(argv[2]).string();
     const long dates = argc > 3 ? std::atol(argv[3]) : 100000;
-    const int runs = argc > 4 ? std::atoi(argv[4]) : 9;
+    const int runs = argc > 4 ? std::atoi(argv[4]) : 15;
 
     const fs::path directory = fs::temp_directory_path() / ("program1-bench-" + std::to_string(getpid()));
     fs::create_directories(directory);

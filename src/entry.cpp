@@ -1,8 +1,71 @@
 #include "entry.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
+
+using traits = std::istream::traits_type;
+
+// Returns: whether `character` is a blank or a line end: space, tab, line feed, vertical tab, form feed or
+// carriage return.
+constexpr bool is_blank(traits::int_type character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
+constexpr bool is_digit(traits::int_type character) {
+    return character >= '0' && character <= '9';
+}
+
+// Returns: the first character that is not a blank or a line end, left in the buffer; end of file when
+// the input ends first.
+traits::int_type skip_blanks(std::streambuf& input) {
+    traits::int_type character = input.sgetc();
+    while (is_blank(character)) {
+        character = input.snextc();
+    }
+    return character;
+}
+
+enum class NumberRead { number, no_number, input_ended };
+
+// Reads a whole number straight from the stream's buffer: blanks and line ends are skipped, then an
+// optional sign and every decimal digit that follows are taken. The first character after them is left.
+// Returns: `number` when there was at least one digit and the value fits 32 bits (it is then in `number`);
+// `no_number` when not; `input_ended` when the input ended before a number could be told, that is, while
+// skipping blanks or after a sign, or with no usable number.
+NumberRead read_number(std::istream& in, std::int32_t& number) {
+    const std::istream::sentry input_ready(in, true);  // shows the prompt through the tie
+    if (!input_ready) {
+        return NumberRead::input_ended;
+    }
+    std::streambuf& input = *in.rdbuf();
+    traits::int_type character = skip_blanks(input);
+    const bool negative = character == '-';
+    if (character == '-' || character == '+') {
+        character = input.snextc();
+    }
+    // Magnitudes are kept up to one past 2^31, which no 32-bit number reaches.
+    constexpr std::int64_t beyond_any_magnitude = std::int64_t{1} << 32;
+    std::int64_t magnitude = 0;  // [0, 2^32]
+    bool any_digit = false;
+    for (; is_digit(character); character = input.snextc()) {
+        any_digit = true;
+        magnitude = std::min(magnitude * 10 + (character - '0'), beyond_any_magnitude);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    const bool usable = any_digit && value >= std::numeric_limits<std::int32_t>::min() &&
+                        value <= std::numeric_limits<std::int32_t>::max();
+    if (traits::eq_int_type(character, traits::eof())) {
+        in.setstate(usable ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+    }
+    if (usable) {
+        number = static_cast<std::int32_t>(value);
+        return NumberRead::number;
+    }
+    return in.eof() ? NumberRead::input_ended : NumberRead::no_number;
+}
 
 // Ends the line of a prompt or question that the input ended before answering.
 void end_unanswered_line(std::ostream& out) {
@@ -29,28 +92,32 @@ std::optional<bool> check_field(std::istream& in, std::ostream& out, std::int32_
 
 std::optional<std::int32_t> read_whole_number(std::istream& in, std::ostream& out, std::string_view prompt) {
     for (;;) {
-        out << prompt << std::flush;
+        out.write(prompt.data(), static_cast<std::streamsize>(prompt.size())).flush();
         std::int32_t number = 0;
-        if (in >> number) {
-            return number;
+        switch (read_number(in, number)) {
+            case NumberRead::number:
+                return number;
+            case NumberRead::input_ended:
+                end_unanswered_line(out);
+                return std::nullopt;
+            case NumberRead::no_number:
+                // Drop the rest of the line and ask again.
+                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                break;
         }
-        if (in.eof() || in.bad()) {
-            end_unanswered_line(out);
-            return std::nullopt;
-        }
-        // Not a number, or one out of range: drop the rest of the line and ask again.
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
 }
 
 std::optional<char> read_answer(std::istream& in, std::ostream& out) {
-    char answer = 0;
-    if (in >> answer) {
-        return answer;
+    const std::istream::sentry input_ready(in, true);  // shows the question through the tie
+    const traits::int_type answer = input_ready ? skip_blanks(*in.rdbuf()) : traits::eof();
+    if (traits::eq_int_type(answer, traits::eof())) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        end_unanswered_line(out);
+        return std::nullopt;
     }
-    end_unanswered_line(out);
-    return std::nullopt;
+    in.rdbuf()->sbumpc();
+    return traits::to_char_type(answer);
 }
 
 EntryCheck check_entries(std::istream& in, std::ostream& out, DateTriple& date) {

@@ -8,8 +8,10 @@
 
 #include "date_triple.hpp"
 
-// Writes the prompt and reads one whole number. A line that holds no number in the signed 32-bit range
-// is thrown away and the prompt written again; what follows a number on its line meets the next read.
+// Writes the prompt and reads one whole number: blanks and line ends skipped, an optional sign, decimal
+// digits. A line that holds no number in the signed 32-bit range there (letters, a lone sign, too many
+// digits) is thrown away and the prompt written again; what follows a number on its line meets the next
+// read.
 // Returns: the number; nothing when the input has ended (the prompt's line is then ended on `out`).
 std::optional<std::int32_t> read_whole_number(std::istream& in, std::ostream& out, std::string_view prompt);
 

@@ -1,7 +1,8 @@
 #include "report.hpp"
 
+#include <algorithm>
 #include <array>
-#include <iomanip>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -12,12 +13,45 @@ constexpr std::array<std::string_view, 7> weekday_phrases = {
     " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
 };
 
+// Returns: `number` in decimal, with a minus sign when negative, written into `digits`.
+std::string_view decimal(std::int32_t number, std::array<char, 11>& digits) {
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
 }  // namespace
 
 void write_result_line(std::ostream& out, const DateTriple& date, std::int32_t weekday_code) {
-    const auto phrase_index = static_cast<std::size_t>(weekday_code - 1);  // [0, 6]
-    out << std::setw(16) << date.month << '/' << date.day << '/' << date.year;
-    out << std::right << std::setfill('.') << std::setw(24) << weekday_phrases[phrase_index] << std::endl;
+    constexpr std::size_t month_width = 16;
+    constexpr std::size_t phrase_width = 24;
+    std::array<char, 11> month_digits{}, day_digits{}, year_digits{};
+    const std::string_view month = decimal(date.month, month_digits);  // 1 to 11 characters
+    const std::string_view phrase = weekday_phrases[static_cast<std::size_t>(weekday_code - 1)];
+
+    std::array<char, month_width + 2 * (1 + 11) + phrase_width + 1> line{};
+    std::size_t size = 0;
+    const auto append = [&line, &size](std::string_view text) {
+        std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(size));
+        size += text.size();
+    };
+    const auto append_fill = [&line, &size](std::size_t count, char fill) {
+        std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(size), count, fill);
+        size += count;
+    };
+    append_fill(month_width - month.size(), out.fill());
+    append(month);
+    append("/");
+    append(decimal(date.day, day_digits));
+    append("/");
+    append(decimal(date.year, year_digits));
+    append_fill(phrase_width - phrase.size(), '.');
+    append(phrase);
+    append("\n");
+
+    out.write(line.data(), static_cast<std::streamsize>(size));
+    out.setf(std::ios::right, std::ios::adjustfield);
+    out.fill('.');
+    out.flush();
 }
 
 void write_error_line(std::ostream& out) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -25,15 +26,20 @@ TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPhrase, WriteResultLine,
-    testing::Values(ResultLineCase{{1, 7, 1753}, 1, "               1/7/1753...... falls on a Sunday\n"},
-                    ResultLineCase{{1, 1, 1753}, 2, "               1/1/1753...... falls on a Monday\n"},
-                    ResultLineCase{{12, 1, 2026}, 3, "              12/1/2026..... falls on a Tuesday\n"},
-                    ResultLineCase{{10, 31, 2001}, 4, "              10/31/2001... falls on a Wednesday\n"},
-                    ResultLineCase{{3, 1, 1753}, 5, "               3/1/1753.... falls on a Thursday\n"},
-                    ResultLineCase{{3, 2, 1753}, 6, "               3/2/1753...... falls on a Friday\n"},
-                    ResultLineCase{
-                        {11, 10, 123456789}, 7, "              11/10/123456789.... falls on a Saturday\n"},
-                    ResultLineCase{{-5, -3, 1753}, 1, "              -5/-3/1753...... falls on a Sunday\n"}));
+    testing::Values(
+        ResultLineCase{{1, 7, 1753}, 1, "               1/7/1753...... falls on a Sunday\n"},
+        ResultLineCase{{1, 1, 1753}, 2, "               1/1/1753...... falls on a Monday\n"},
+        ResultLineCase{{12, 1, 2026}, 3, "              12/1/2026..... falls on a Tuesday\n"},
+        ResultLineCase{{10, 31, 2001}, 4, "              10/31/2001... falls on a Wednesday\n"},
+        ResultLineCase{{3, 1, 1753}, 5, "               3/1/1753.... falls on a Thursday\n"},
+        ResultLineCase{{3, 2, 1753}, 6, "               3/2/1753...... falls on a Friday\n"},
+        ResultLineCase{{11, 10, 123456789}, 7, "              11/10/123456789.... falls on a Saturday\n"},
+        ResultLineCase{{-5, -3, 1753}, 1, "              -5/-3/1753...... falls on a Sunday\n"},
+        ResultLineCase{{INT32_MIN, INT32_MIN, INT32_MIN},
+                       4,
+                       "     -2147483648/-2147483648/-2147483648... falls on a Wednesday\n"},
+        ResultLineCase{
+            {INT32_MAX, 0, INT32_MAX}, 5, "      2147483647/0/2147483647.... falls on a Thursday\n"}));
 
 TEST(WriteResultLine, LeavesDotsAsTheFillForTheNextLine) {
     std::ostringstream file;
@@ -42,6 +48,8 @@ TEST(WriteResultLine, LeavesDotsAsTheFillForTheNextLine) {
     EXPECT_EQ(file.str(),
               "               1/1/1753...... falls on a Monday\n"
               "..............12/31/1753...... falls on a Monday\n");
+    EXPECT_EQ(file.fill(), '.');
+    EXPECT_EQ(file.flags() & std::ios::adjustfield, std::ios::right);
 }
 
 TEST(WriteResultLine, TakesTheFillSetBeforeIt) {
@@ -51,6 +59,16 @@ TEST(WriteResultLine, TakesTheFillSetBeforeIt) {
     const std::string line = "_______________1/1/1753...... falls on a Monday\n";
     EXPECT_EQ(console.str(), line);
     EXPECT_EQ(line.size(), 48u);  // 47 characters and the line end
+}
+
+TEST(WriteResultLine, TakesAnyFillAndWritesNothingOnABadStream) {
+    std::ostringstream out;
+    out << std::setfill('*');
+    write_result_line(out, {7, 4, 1776}, 5);
+    EXPECT_EQ(out.str(), "***************7/4/1776.... falls on a Thursday\n");
+    out.setstate(std::ios::badbit);
+    write_result_line(out, {7, 4, 1776}, 5);
+    EXPECT_EQ(out.str(), "***************7/4/1776.... falls on a Thursday\n");
 }
 
 TEST(WriteSummaryLine, IsSingularForExactlyOneDate) {
