@@ -2,13 +2,13 @@
 // byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "expected_dialogue.hpp"
+#include "run_redirected.hpp"
 #include "scratch_directory.hpp"
 
 namespace {
@@ -34,17 +34,14 @@ protected:
     fs::path results_path() const { return work_dir() / "morvinta.txt"; }
     std::string results() const { return read_file(results_path()); }
 
-    // Runs the program on `input`; `redirections` are added to its command line.
-    ProgramRun run_program(const std::string& input, const std::string& redirections = "") {
+    // Runs the program on `input`.
+    ProgramRun run_program(const std::string& input) {
         write_file(root() / "input", input);
-        const std::string command = "cd '" + work_dir().string() + "' && '" PROGRAM1_PATH "' <'" +
-                                    (root() / "input").string() + "' >'" + (root() / "console").string() +
-                                    "' 2>'" + (root() / "warnings").string() + "' " + redirections;
-        const int status = std::system(command.c_str());
         ProgramRun result;
+        result.exit_status = run_redirected(fs::absolute(PROGRAM1_PATH), work_dir(), root() / "input",
+                                            root() / "console", root() / "warnings");
         result.console = read_file(root() / "console");
         result.warnings = read_file(root() / "warnings");
-        result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return result;
     }
 
@@ -58,8 +55,8 @@ class Program : public EndToEnd, public testing::WithParamInterface<DialogueCase
 
 TEST_P(Program, WritesTheExactConsoleAndResultsFile) {
     const ProgramRun run_result = run_program(GetParam().input);
-    EXPECT_EQ(run_result.console, GetParam().console);
-    EXPECT_EQ(results(), GetParam().results);
+    EXPECT_EQ(run_result.console, as_text(GetParam().console));
+    EXPECT_EQ(results(), as_text(GetParam().results));
     EXPECT_EQ(run_result.warnings, "");
     EXPECT_EQ(run_result.exit_status, 0);
 }
@@ -120,22 +117,19 @@ TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
     run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n");
     run_program("n\nq\n");
     run_program("3\n1\n1753\nn\nq\n");
-    EXPECT_EQ(results(),
-              "               1/1/1753...... falls on a Monday\n"
-              "..............12/31/1753...... falls on a Monday\n"
-              "\tThere were 2 dates processed!\n"
-              "\tThere were 0 dates processed!\n"
-              "               3/1/1753.... falls on a Thursday\n"
-              "\tThere was 1 date processed!\n");
+    EXPECT_EQ(results(), as_text("               1/1/1753...... falls on a Monday\n"
+                                 "..............12/31/1753...... falls on a Monday\n"
+                                 "\tThere were 2 dates processed!\n"
+                                 "\tThere were 0 dates processed!\n"
+                                 "               3/1/1753.... falls on a Thursday\n"
+                                 "\tThere was 1 date processed!\n"));
 }
 
 TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
     write_file(results_path(), "kept from before\n");
     run_program("1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(results(),
-              "kept from before\n"
-              "               1/1/1753...... falls on a Monday\n"
-              "\tThere was 1 date processed!\n");
+    EXPECT_EQ(results(), "kept from before\n" + as_text("               1/1/1753...... falls on a Monday\n"
+                                                        "\tThere was 1 date processed!\n"));
 }
 
 const std::string one_date_console = opening + date_prompts +
@@ -145,10 +139,12 @@ const std::string one_date_console = opening + date_prompts +
 TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     fs::create_directory(results_path());
     const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.console, one_date_console);
-    EXPECT_EQ(run_result.warnings,
-              "warning: cannot open morvinta.txt for appending: Is a directory; "
-              "results are shown on the console only\n");
+    EXPECT_EQ(run_result.console, as_text(one_date_console));
+    // One line; the system's reason differs between platforms ("Is a directory", "Permission denied").
+    const std::string& warned = run_result.warnings;
+    EXPECT_TRUE(warned.starts_with("warning: cannot open morvinta.txt for appending: ")) << warned;
+    EXPECT_TRUE(warned.ends_with("; results are shown on the console only" + as_text("\n"))) << warned;
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
     EXPECT_EQ(run_result.exit_status, 0);
 }
 

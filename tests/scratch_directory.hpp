@@ -2,10 +2,9 @@
 
 // A fresh directory under the system's temporary directory, removed with everything in it at the end.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,9 +12,15 @@
 class ScratchDirectory {
 public:
     explicit ScratchDirectory(std::string_view name_prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / name_prefix).string() + "-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() /
+                (std::string(name_prefix) + "-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                path_ = candidate;
+            }
         }
     }
     ScratchDirectory(const ScratchDirectory&) = delete;

@@ -1,0 +1,51 @@
+#pragma once
+
+// Runs the built program through the system's command interpreter, with its standard streams on files:
+// the one place where the end-to-end tests differ between platforms.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#ifdef _WIN32
+
+// Returns: `text` with its line ends as Windows text files and consoles have them.
+inline std::string as_text(std::string_view text) {
+    std::string crlf;
+    for (const char character : text) {
+        crlf += character == '\n' ? std::string_view("\r\n") : std::string_view(&character, 1);
+    }
+    return crlf;
+}
+
+// Returns: the exit status of `program`, run in `directory` with the given files as standard input,
+// output and error.
+inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
+                          const std::filesystem::path& input, const std::filesystem::path& output,
+                          const std::filesystem::path& errors) {
+    const auto quoted = [](const std::filesystem::path& path) { return "\"" + path.string() + "\""; };
+    const std::string command = "cd /d " + quoted(directory) + " && " + quoted(program) + " <" +
+                                quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors);
+    return std::system(command.c_str());
+}
+
+#else
+
+#include <sys/wait.h>
+
+inline std::string as_text(std::string_view text) {
+    return std::string(text);
+}
+
+inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
+                          const std::filesystem::path& input, const std::filesystem::path& output,
+                          const std::filesystem::path& errors) {
+    const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+    const std::string command = "cd " + quoted(directory) + " && " + quoted(program) + " <" + quoted(input) +
+                                " >" + quoted(output) + " 2>" + quoted(errors);
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#endif
