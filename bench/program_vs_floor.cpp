@@ -53,6 +53,7 @@ Measurement run(const std::vector<std::string>& command, const fs::path& directo
             _exit(127);
         }
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& word : command) {
             argv.push_back(const_cast<char*>(word.c_str()));
         }

@@ -24,11 +24,12 @@ std::string_view decimal(std::int32_t number, std::array<char, 11>& digits) {
 void write_result_line(std::ostream& out, const DateTriple& date, std::int32_t weekday_code) {
     constexpr std::size_t month_width = 16;
     constexpr std::size_t phrase_width = 24;
-    std::array<char, 11> month_digits{}, day_digits{}, year_digits{};
+    constexpr std::size_t number_size = 11;  // "-2147483648"
+    std::array<char, number_size> month_digits{}, day_digits{}, year_digits{};
     const std::string_view month = decimal(date.month, month_digits);  // 1 to 11 characters
     const std::string_view phrase = weekday_phrases[static_cast<std::size_t>(weekday_code - 1)];
 
-    std::array<char, month_width + 2 * (1 + 11) + phrase_width + 1> line{};
+    std::array<char, month_width + 2 * (1 + number_size) + phrase_width + 1> line{};
     std::size_t size = 0;
     const auto append = [&line, &size](std::string_view text) {
         std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(size));

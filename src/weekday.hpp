@@ -43,7 +43,7 @@ constexpr std::int32_t positive_year_date(std::int32_t month, std::int32_t day, 
 // is the weekday n - 1 days after the month's first, so days 0 and 29 to 31 spill into the neighbouring
 // months; month 13 is January of the next year; month 0 gives 0.
 constexpr std::int32_t compute_weekday_code(std::int32_t month, std::int32_t day, std::int32_t year) {
-    if ((static_cast<std::uint32_t>(month) - 1u < 12u) & (year > 0)) [[likely]] {
+    if (static_cast<std::uint32_t>(month) - 1u < 12u && year > 0) [[likely]] {
         return weekday_congruence::positive_year_date(month, day, year);
     }
     if (month == 0) {

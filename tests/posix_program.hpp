@@ -66,9 +66,10 @@ inline std::optional<int> wait_for_exit(pid_t child, Clock::time_point deadline)
 }
 
 // Returns: what each descriptor gave until its end or the deadline, read side by side.
-inline std::vector<std::string> read_to_end(std::vector<int> descriptors, Clock::time_point deadline) {
+inline std::vector<std::string> read_to_end(const std::vector<int>& descriptors, Clock::time_point deadline) {
     std::vector<std::string> texts(descriptors.size());
     std::vector<pollfd> open_ones;
+    open_ones.reserve(descriptors.size());
     for (const int descriptor : descriptors) {
         open_ones.push_back({descriptor, POLLIN, 0});
     }

@@ -37,7 +37,7 @@ std::string mondays_input(int count) {
 std::string mondays_console(int count) {
     std::string console = opening;
     for (int i = 0; i < count; ++i) {
-        console += date_prompts + monday_1753_console + continue_question;
+        console.append(date_prompts).append(monday_1753_console).append(continue_question);
     }
     return console + closing(count);
 }
