@@ -22,20 +22,26 @@ void wait_until_ready(int descriptor, short events) {
     }
 }
 
-// Returns: what one write gave: the number of characters written, or -1 with errno set. An interrupted
-// write is made again, and a non-blocking descriptor that is not ready is waited for.
-ssize_t write_once(int descriptor, const char* text, std::size_t size) {
+// Returns: what `transfer` (one read or write) gave: a count, or -1 with errno set. A transfer that was
+// interrupted is made again, and one that found the non-blocking descriptor not ready waits for it first.
+template <typename Transfer>
+ssize_t transfer_once(int descriptor, short ready_for, Transfer transfer) {
     for (;;) {
-        const ssize_t written = write(descriptor, text, size);
-        if (written >= 0) {
-            return written;
+        const ssize_t count = transfer();
+        if (count >= 0) {
+            return count;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(descriptor, POLLOUT);
+            wait_until_ready(descriptor, ready_for);
         } else if (errno != EINTR) {
             return -1;
         }
     }
+}
+
+// Returns: the number of characters one write took, or -1 with errno set.
+ssize_t write_once(int descriptor, const char* text, std::size_t size) {
+    return transfer_once(descriptor, POLLOUT, [=] { return write(descriptor, text, size); });
 }
 
 // Returns: why a regular file took only part of a write that ended at `end`: the process's file size
@@ -112,17 +118,7 @@ bool append_whole(int descriptor, const char* text, std::size_t size, int& error
 }
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
-    for (;;) {
-        const ssize_t got = read(descriptor, buffer, capacity);
-        if (got >= 0) {
-            return got;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(descriptor, POLLIN);
-        } else if (errno != EINTR) {
-            return -1;
-        }
-    }
+    return transfer_once(descriptor, POLLIN, [=] { return read(descriptor, buffer, capacity); });
 }
 
 void close_descriptor(int descriptor) {

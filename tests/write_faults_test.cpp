@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,24 +99,29 @@ TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
     EXPECT_EQ(results(), two_lines + mondays_file(1));
 }
 
-TEST_F(WriteFaults, AFullDiskIsToldOnceAndTheRunGoesOn) {
-    fs::create_symlink("/dev/full", results_path());
-    const Outcome full = run_program(mondays_input(2));
-    EXPECT_EQ(full.exit_status, 0);
-    EXPECT_EQ(full.console, mondays_console(2));
-    EXPECT_EQ(full.warnings,
-              "warning: cannot write to morvinta.txt: No space left on device; "
-              "results are shown on the console only\n");
-}
-
-TEST_F(WriteFaults, AFifoWithoutAReaderIsNotWaitedFor) {
-    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
-    const Outcome unread = run_program(mondays_input(2));
-    EXPECT_EQ(unread.exit_status, 0);
-    EXPECT_EQ(unread.console, mondays_console(2));
-    EXPECT_EQ(unread.warnings,
-              "warning: cannot open morvinta.txt for appending: No such device or address; "
-              "results are shown on the console only\n");
+TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> put_in_place;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"full disk", [](const fs::path& path) { fs::create_symlink("/dev/full", path); },
+         "warning: cannot write to morvinta.txt: No space left on device; results are shown on the console "
+         "only\n"},
+        {"FIFO without a reader", [](const fs::path& path) { mkfifo(path.c_str(), 0600); },
+         "warning: cannot open morvinta.txt for appending: No such device or address; "
+         "results are shown on the console only\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(results_path());
+        c.put_in_place(results_path());
+        const Outcome outcome = run_program(mondays_input(2));  // ends in time: the open does not wait
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.console, mondays_console(2));
+        EXPECT_EQ(outcome.warnings, c.warning);
+    }
 }
 
 TEST_F(WriteFaults, AFifoWithAReaderGetsEveryLine) {
