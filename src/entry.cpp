@@ -46,7 +46,7 @@ NumberRead read_number(std::istream& in, std::int32_t& number) {
     if (character == '-' || character == '+') {
         character = input.snextc();
     }
-    // Magnitudes are kept up to one past 2^31, which no 32-bit number reaches.
+    // The magnitude stops growing at 2^32, beyond every 32-bit number, so no digit string can overflow it.
     constexpr std::int64_t beyond_any_magnitude = std::int64_t{1} << 32;
     std::int64_t magnitude = 0;  // [0, 2^32]
     bool any_digit = false;
