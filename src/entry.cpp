@@ -57,14 +57,15 @@ NumberRead read_number(std::istream& in, std::int32_t& number) {
     const std::int64_t value = negative ? -magnitude : magnitude;
     const bool usable = any_digit && value >= std::numeric_limits<std::int32_t>::min() &&
                         value <= std::numeric_limits<std::int32_t>::max();
-    if (traits::eq_int_type(character, traits::eof())) {
+    const bool at_end = traits::eq_int_type(character, traits::eof());
+    if (at_end) {
         in.setstate(usable ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
     }
     if (usable) {
         number = static_cast<std::int32_t>(value);
         return NumberRead::number;
     }
-    return in.eof() ? NumberRead::input_ended : NumberRead::no_number;
+    return at_end ? NumberRead::input_ended : NumberRead::no_number;
 }
 
 // Ends the line of a prompt or question that the input ended before answering.

@@ -31,9 +31,8 @@ void ResultsFile::close() {
     if (descriptor_ == -1) {
         return;
     }
-    stream_.flush();
     stream_.rdbuf(nullptr);
-    buffer_.reset();
+    buffer_.reset();  // hands over what is still collected
     os::close_descriptor(descriptor_);
     descriptor_ = -1;
 }
