@@ -21,7 +21,7 @@ int DescriptorOutputBuffer::sync() {
     setp(collected_.data(), collected_.data() + collected_.size());
     if (size > 0 && !failed_) {
         int error_number = 0;
-        if (!hand_over_(descriptor_, collected_.data(), size, error_number)) {
+        if (!hand_over_(descriptor_, collected_.data(), size, error_number)) [[unlikely]] {
             failed_ = true;
             report_failure_(error_number);
         }
@@ -42,6 +42,11 @@ DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type chara
 }
 
 std::streamsize DescriptorOutputBuffer::xsputn(const char_type* text, std::streamsize count) {
+    if (count <= epptr() - pptr()) [[likely]] {
+        std::memcpy(pptr(), text, static_cast<std::size_t>(count));
+        pbump(static_cast<int>(count));  // at most the buffer's size
+        return count;
+    }
     std::streamsize copied = 0;
     while (copied < count) {
         if (pptr() == epptr() && sync() == -1) {

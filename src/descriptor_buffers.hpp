@@ -9,6 +9,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string_view>
+#include <vector>
 
 // Collects what is written and hands it to a descriptor at each flush (or when it is full).
 class DescriptorOutputBuffer final : public std::streambuf {
@@ -29,11 +30,13 @@ protected:
     int sync() override;
 
 private:
-    std::array<char, 8192> collected_{};
     int descriptor_;
     HandOver hand_over_;
     std::function<void(int)> report_failure_;
     bool failed_ = false;
+    // Many times the longest text the dialogue writes between two flushes, and small, so that the
+    // buffers and streams each date touches lie together.
+    std::array<char, 1024> collected_{};
 };
 
 // Reads a descriptor in large blocks. The first end of input (or read error) is final: the buffer reads
@@ -46,9 +49,9 @@ protected:
     int_type underflow() override;
 
 private:
-    std::array<char, 65536> block_{};
     int descriptor_;
     bool ended_ = false;
+    std::vector<char> block_ = std::vector<char>(65536);  // apart from the objects each date touches
 };
 
 // Writes one warning line: "warning: cannot " and `failed_action`, then the system's reason for

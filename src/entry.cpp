@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "stream_access.hpp"
+
 namespace {
 
 using traits = std::istream::traits_type;
@@ -36,8 +38,7 @@ enum class NumberRead { number, no_number, input_ended };
 // `no_number` when not; `input_ended` when the input ended before a number could be told, that is, while
 // skipping blanks or after a sign, or with no usable number.
 NumberRead read_number(std::istream& in, std::int32_t& number) {
-    const std::istream::sentry input_ready(in, true);  // shows the prompt through the tie
-    if (!input_ready) {
+    if (!ready_for_reading(in)) [[unlikely]] {  // shows the prompt through the tie
         return NumberRead::input_ended;
     }
     std::streambuf& input = *in.rdbuf();
@@ -58,10 +59,10 @@ NumberRead read_number(std::istream& in, std::int32_t& number) {
     const bool usable = any_digit && value >= std::numeric_limits<std::int32_t>::min() &&
                         value <= std::numeric_limits<std::int32_t>::max();
     const bool at_end = traits::eq_int_type(character, traits::eof());
-    if (at_end) {
+    if (at_end) [[unlikely]] {
         in.setstate(usable ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
     }
-    if (usable) {
+    if (usable) [[likely]] {
         number = static_cast<std::int32_t>(value);
         return NumberRead::number;
     }
@@ -93,7 +94,7 @@ std::optional<bool> check_field(std::istream& in, std::ostream& out, std::int32_
 
 std::optional<std::int32_t> read_whole_number(std::istream& in, std::ostream& out, std::string_view prompt) {
     for (;;) {
-        out.write(prompt.data(), static_cast<std::streamsize>(prompt.size())).flush();
+        put_text(out, prompt);  // shown by the read, through the tie
         std::int32_t number = 0;
         switch (read_number(in, number)) {
             case NumberRead::number:
@@ -110,7 +111,7 @@ std::optional<std::int32_t> read_whole_number(std::istream& in, std::ostream& ou
 }
 
 std::optional<char> read_answer(std::istream& in, std::ostream& out) {
-    const std::istream::sentry input_ready(in, true);  // shows the question through the tie
+    const bool input_ready = ready_for_reading(in);  // shows the question through the tie
     const traits::int_type answer = input_ready ? skip_blanks(*in.rdbuf()) : traits::eof();
     if (traits::eq_int_type(answer, traits::eof())) {
         in.setstate(std::ios::eofbit | std::ios::failbit);

@@ -28,7 +28,7 @@ template <typename Transfer>
 ssize_t transfer_once(int descriptor, short ready_for, Transfer transfer) {
     for (;;) {
         const ssize_t count = transfer();
-        if (count >= 0) {
+        if (count >= 0) [[likely]] {
             return count;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -85,7 +85,7 @@ int open_for_appending(const char* path, int& error_number) {
 bool write_all(int descriptor, const char* text, std::size_t size, int& error_number) {
     while (size > 0) {
         const ssize_t written = write_once(descriptor, text, size);
-        if (written <= 0) {
+        if (written <= 0) [[unlikely]] {
             error_number = written == 0 ? EIO : errno;
             return false;
         }
@@ -97,7 +97,7 @@ bool write_all(int descriptor, const char* text, std::size_t size, int& error_nu
 
 bool append_whole(int descriptor, const char* text, std::size_t size, int& error_number) {
     const ssize_t written = write_once(descriptor, text, size);
-    if (written == static_cast<ssize_t>(size)) {
+    if (written == static_cast<ssize_t>(size)) [[likely]] {
         return true;
     }
     if (written == -1) {

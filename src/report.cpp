@@ -5,54 +5,55 @@
 #include <charconv>
 #include <string_view>
 
+#include "stream_access.hpp"
+
 namespace {
 
-// Indexed by weekday code - 1.
-constexpr std::array<std::string_view, 7> weekday_phrases = {
-    " falls on a Sunday",   " falls on a Monday", " falls on a Tuesday",  " falls on a Wednesday",
-    " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
-};
+constexpr std::size_t month_width = 16;
+constexpr std::size_t phrase_width = 24;
 
-// Returns: `number` in decimal, with a minus sign when negative, written into `digits`.
-std::string_view decimal(std::int32_t number, std::array<char, 11>& digits) {
-    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+using PhraseField = std::array<char, phrase_width>;
+
+// Returns: `phrase` right-aligned in its field, with dots before it.
+constexpr PhraseField dot_filled(std::string_view phrase) {
+    PhraseField field{};
+    std::fill(field.begin(), field.end(), '.');
+    std::copy(phrase.begin(), phrase.end(), field.end() - static_cast<std::ptrdiff_t>(phrase.size()));
+    return field;
 }
+
+// Indexed by weekday code - 1.
+constexpr std::array<PhraseField, 7> weekday_phrase_fields = {
+    dot_filled(" falls on a Sunday"),   dot_filled(" falls on a Monday"),
+    dot_filled(" falls on a Tuesday"),  dot_filled(" falls on a Wednesday"),
+    dot_filled(" falls on a Thursday"), dot_filled(" falls on a Friday"),
+    dot_filled(" falls on a Saturday"),
+};
 
 }  // namespace
 
 void write_result_line(std::ostream& out, const DateTriple& date, std::int32_t weekday_code) {
-    constexpr std::size_t month_width = 16;
-    constexpr std::size_t phrase_width = 24;
-    constexpr std::size_t number_size = 11;  // "-2147483648"
-    std::array<char, number_size> month_digits{}, day_digits{}, year_digits{};
-    const std::string_view month = decimal(date.month, month_digits);  // 1 to 11 characters
-    const std::string_view phrase = weekday_phrases[static_cast<std::size_t>(weekday_code - 1)];
+    constexpr std::size_t number_size = 11;                        // "-2147483648"
+    std::array<char, month_width + number_size> fill_and_month{};  // 16 fill characters, then the month
+    std::fill_n(fill_and_month.begin(), month_width, out.fill());
+    char* const month_digits = fill_and_month.data() + month_width;
+    const char* const month_end = std::to_chars(month_digits, month_digits + number_size, date.month).ptr;
 
     std::array<char, month_width + 2 * (1 + number_size) + phrase_width + 1> line{};
-    std::size_t size = 0;
-    const auto append = [&line, &size](std::string_view text) {
-        std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(size));
-        size += text.size();
-    };
-    const auto append_fill = [&line, &size](std::size_t count, char fill) {
-        std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(size), count, fill);
-        size += count;
-    };
-    append_fill(month_width - month.size(), out.fill());
-    append(month);
-    append("/");
-    append(decimal(date.day, day_digits));
-    append("/");
-    append(decimal(date.year, year_digits));
-    append_fill(phrase_width - phrase.size(), '.');
-    append(phrase);
-    append("\n");
+    // The month's field: the 16 characters that end with its digits.
+    char* next = std::copy(month_end - month_width, month_end, line.data());
+    *next++ = '/';
+    next = std::to_chars(next, next + number_size, date.day).ptr;
+    *next++ = '/';
+    next = std::to_chars(next, next + number_size, date.year).ptr;
+    const PhraseField& phrase = weekday_phrase_fields[static_cast<std::size_t>(weekday_code - 1)];
+    next = std::copy(phrase.begin(), phrase.end(), next);
+    *next++ = '\n';
 
-    out.write(line.data(), static_cast<std::streamsize>(size));
+    put_text(out, {line.data(), static_cast<std::size_t>(next - line.data())});
     out.setf(std::ios::right, std::ios::adjustfield);
     out.fill('.');
-    out.flush();
+    hand_over(out);
 }
 
 void write_error_line(std::ostream& out) {

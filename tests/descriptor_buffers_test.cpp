@@ -57,4 +57,25 @@ TEST(DescriptorOutputBuffer, HandsOverEachFlushWholeAndNothingAfterTheFirstFailu
     EXPECT_EQ(reasons, std::vector<int>{ENOSPC});
 }
 
+TEST(DescriptorOutputBuffer, HandsOverTextLongerThanItselfInOrder) {
+    disk = {100000, {}};
+    std::string text;
+    for (int line = 0; text.size() < 5000; ++line) {
+        text += std::to_string(line) + '\n';
+    }
+    {
+        DescriptorOutputBuffer buffer(3, hand_to_disk, [](int /*reason*/) { FAIL(); });
+        std::ostream file(&buffer);
+        file << "start\n";
+        file.write(text.data(), static_cast<std::streamsize>(text.size())).flush();
+        EXPECT_TRUE(file.good());
+    }
+    std::string joined;
+    for (const std::string& piece : disk.handed_over) {
+        joined += piece;
+    }
+    EXPECT_EQ(joined, "start\n" + text);
+    EXPECT_GT(disk.handed_over.size(), 1u);
+}
+
 }  // namespace

@@ -7,7 +7,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "descriptor_buffers.hpp"
 #include "transcript.hpp"
 
 namespace {
@@ -148,6 +151,49 @@ TEST(ReadWholeNumber, ReadsNothingMoreOnceTheInputHasEnded) {
     EXPECT_EQ(read_whole_number(in, out, "? "), std::nullopt);
     EXPECT_EQ(read_answer(in, out), std::nullopt);
     EXPECT_EQ(out.str(), "? ? \n\n");
+}
+
+// The console as its reader sees it: only what has been handed over.
+std::string screen;
+
+bool hand_to_screen(int /*descriptor*/, const char* text, std::size_t size, int& /*error_number*/) {
+    screen.append(text, size);
+    return true;
+}
+
+// Typed answers that note what was on the screen each time the program waited for more of them.
+class Keyboard : public std::streambuf {
+public:
+    explicit Keyboard(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+    std::vector<std::string> screen_at_each_wait;
+
+protected:
+    int_type underflow() override {
+        screen_at_each_wait.push_back(screen);
+        if (next_ == answers_.size()) {
+            return traits_type::eof();
+        }
+        std::string& answer = answers_[next_++];
+        setg(answer.data(), answer.data(), answer.data() + answer.size());
+        return traits_type::to_int_type(answer[0]);
+    }
+
+private:
+    std::vector<std::string> answers_;
+    std::size_t next_ = 0;
+};
+
+TEST(ReadWholeNumber, ShowsEachPromptThroughTheTieBeforeWaitingForItsAnswer) {
+    screen.clear();
+    DescriptorOutputBuffer console(1, hand_to_screen, [](int /*reason*/) { FAIL(); });
+    std::ostream out(&console);
+    Keyboard keys({"7\n", "y\n"});
+    std::istream in(&keys);
+    in.tie(&out);
+    EXPECT_EQ(read_whole_number(in, out, "Month? "), 7);
+    out << "Again? ";
+    EXPECT_EQ(read_answer(in, out), 'y');
+    EXPECT_EQ(keys.screen_at_each_wait, (std::vector<std::string>{"Month? ", "Month? Again? "}));
 }
 
 class EntryDialogue : public testing::TestWithParam<DialogueCase> {};
