@@ -34,8 +34,6 @@ bool hand_to_disk(int /*descriptor*/, const char* text, std::size_t size, int& e
     return true;
 }
 
-const std::string second_monday_file = "..............." + monday_1753_file.substr(15);
-
 TEST(DescriptorOutputBuffer, HandsOverEachFlushWholeAndNothingAfterTheFirstFailure) {
     disk = {2 * monday_1753_file.size() + 10, {}};
     std::vector<int> reasons;
@@ -53,7 +51,7 @@ TEST(DescriptorOutputBuffer, HandsOverEachFlushWholeAndNothingAfterTheFirstFailu
         write_summary_line(file, 4);
         EXPECT_TRUE(file.bad());
     }
-    EXPECT_EQ(disk.handed_over, (std::vector<std::string>{monday_1753_file, second_monday_file}));
+    EXPECT_EQ(disk.handed_over, (std::vector<std::string>{monday_1753_file, later_monday_1753_file}));
     EXPECT_EQ(reasons, std::vector<int>{ENOSPC});
 }
 

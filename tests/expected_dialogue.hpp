@@ -40,6 +40,8 @@ inline std::string closing(long long count) {
 
 inline const std::string monday_1753_console = "_______________1/1/1753...... falls on a Monday\n";
 inline const std::string monday_1753_file = "               1/1/1753...... falls on a Monday\n";
+// The same line after the first in a run's results file: the month is padded with dots.
+inline const std::string later_monday_1753_file = "...............1/1/1753...... falls on a Monday\n";
 
 }  // namespace texts
 

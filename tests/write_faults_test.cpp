@@ -47,7 +47,7 @@ std::string mondays_console(int count) {
 std::string mondays_file(int count) {
     std::string file;
     for (int i = 0; i < count; ++i) {
-        file += i == 0 ? monday_1753_file : "..............." + monday_1753_file.substr(15);
+        file += i == 0 ? monday_1753_file : later_monday_1753_file;
     }
     return file + summary(count);
 }
