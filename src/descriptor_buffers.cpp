@@ -7,7 +7,7 @@
 #include "os.hpp"
 
 DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor, HandOver hand_over,
-                                               std::function<void(int)> report_failure)
+                                               std::function<void(const std::string&)> report_failure)
     : descriptor_(descriptor), hand_over_(hand_over), report_failure_(std::move(report_failure)) {
     setp(collected_.data(), collected_.data() + collected_.size());
 }
@@ -20,10 +20,10 @@ int DescriptorOutputBuffer::sync() {
     const auto size = static_cast<std::size_t>(pptr() - pbase());
     setp(collected_.data(), collected_.data() + collected_.size());
     if (size > 0 && !failed_) {
-        int error_number = 0;
-        if (!hand_over_(descriptor_, collected_.data(), size, error_number)) [[unlikely]] {
+        std::string reason;
+        if (!hand_over_(descriptor_, collected_.data(), size, reason)) [[unlikely]] {
             failed_ = true;
-            report_failure_(error_number);
+            report_failure_(reason);
         }
     }
     return failed_ ? -1 : 0;
@@ -75,13 +75,4 @@ DescriptorInputBuffer::int_type DescriptorInputBuffer::underflow() {
     }
     setg(block_.data(), block_.data(), block_.data() + got);
     return traits_type::to_int_type(*gptr());
-}
-
-void write_warning(std::ostream& warnings, std::string_view failed_action, int error_number,
-                   std::string_view consequence) {
-    warnings << "warning: cannot " << failed_action;
-    if (error_number != 0) {
-        warnings << ": " << std::strerror(error_number);
-    }
-    warnings << "; " << consequence << std::endl;
 }

@@ -8,18 +8,19 @@
 #include <functional>
 #include <ostream>
 #include <streambuf>
-#include <string_view>
+#include <string>
 #include <vector>
 
 // Collects what is written and hands it to a descriptor at each flush (or when it is full).
 class DescriptorOutputBuffer final : public std::streambuf {
 public:
-    // Returns: whether all of the text went to the descriptor; when not, error_number says why.
-    using HandOver = bool (*)(int descriptor, const char* text, std::size_t size, int& error_number);
+    // Returns: whether all of the text went to the descriptor; when not, `reason` says why.
+    using HandOver = bool (*)(int descriptor, const char* text, std::size_t size, std::string& reason);
 
     // `report_failure` is called once, with the reason, the first time a hand-over fails; from then on
     // everything written is dropped and every flush fails.
-    DescriptorOutputBuffer(int descriptor, HandOver hand_over, std::function<void(int)> report_failure);
+    DescriptorOutputBuffer(int descriptor, HandOver hand_over,
+                           std::function<void(const std::string&)> report_failure);
     DescriptorOutputBuffer(const DescriptorOutputBuffer&) = delete;
     DescriptorOutputBuffer& operator=(const DescriptorOutputBuffer&) = delete;
     ~DescriptorOutputBuffer() override;
@@ -32,7 +33,7 @@ protected:
 private:
     int descriptor_;
     HandOver hand_over_;
-    std::function<void(int)> report_failure_;
+    std::function<void(const std::string&)> report_failure_;
     bool failed_ = false;
     // Many times the longest text the dialogue writes between two flushes, and small, so that the
     // buffers and streams each date touches lie together.
@@ -53,8 +54,3 @@ private:
     bool ended_ = false;
     std::vector<char> block_ = std::vector<char>(65536);  // apart from the objects each date touches
 };
-
-// Writes one warning line: "warning: cannot " and `failed_action`, then the system's reason for
-// error_number (left out when 0), then "; " and `consequence`.
-void write_warning(std::ostream& warnings, std::string_view failed_action, int error_number,
-                   std::string_view consequence);

@@ -30,6 +30,19 @@ traits::int_type skip_blanks(std::streambuf& input) {
     return character;
 }
 
+// Throws away the rest of the line: everything up to and with the next line feed or carriage return (a
+// terminal in raw mode, or a file from an old Mac, ends lines with a carriage return alone).
+void discard_line(std::istream& in) {
+    std::streambuf& input = *in.rdbuf();
+    for (traits::int_type character = input.sbumpc(); !traits::eq_int_type(character, traits::eof());
+         character = input.sbumpc()) {
+        if (character == '\n' || character == '\r') {
+            return;
+        }
+    }
+    in.setstate(std::ios::eofbit);
+}
+
 enum class NumberRead { number, no_number, input_ended };
 
 // Reads a whole number straight from the stream's buffer: blanks and line ends are skipped, then an
@@ -103,8 +116,7 @@ std::optional<std::int32_t> read_whole_number(std::istream& in, std::ostream& ou
                 end_unanswered_line(out);
                 return std::nullopt;
             case NumberRead::no_number:
-                // Drop the rest of the line and ask again.
-                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                discard_line(in);  // and ask again
                 break;
         }
     }

@@ -2,9 +2,11 @@
 
 // The program's few calls into the operating system, behind a plain interface. One source file per
 // platform supplies them (os_posix.cpp, os_windows.cpp); the build picks one. Nothing else in the program
-// includes a system header.
+// includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
+// shows it ("No space left on device"); the words are the same on both platforms for the same fault.
 
 #include <cstddef>
+#include <string>
 
 namespace os {
 
@@ -12,29 +14,47 @@ inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 
 // Makes sure standard input, output and error are open (one the program was started without reads and
-// writes nothing), so that no file opened later takes their place, and that a write to a closed pipe or
-// past the file size limit fails with an error instead of ending the program.
+// writes nothing), so that no file opened later takes their place; makes a write to a closed pipe or past
+// the file size limit fail with an error instead of ending the program; and makes SIGINT, SIGTERM and
+// SIGHUP (those not ignored at the start) end the program only while it waits for input (read_some), so
+// that no line is ever cut by them. Windows has none of these signals: there, a Ctrl-C ends the program
+// as the C runtime ends it.
 void prepare_standard_streams();
 
+// What open_for_appending found.
+struct AppendingFile {
+    int descriptor = -1;         // -1 when the file cannot be opened
+    bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
+};
+
 // Opens `path` for appending, creating it when missing. The open never waits: a FIFO without a reader is
-// an error. Writes to the descriptor then wait as usual.
-// Returns: the descriptor; -1 when the file cannot be opened, with the reason in error_number.
-int open_for_appending(const char* path, int& error_number);
+// an error. Writes to the descriptor then wait as usual. In a sticky directory that everyone may write
+// (like /tmp), a symbolic link at `path` is followed only when it belongs to the user running the program
+// or to the directory's owner, as Linux's protected_symlinks has it; another's link is refused.
+AppendingFile open_for_appending(const char* path, std::string& reason);
 
-// Writes all of `text`, line ends as the platform's text files have them, in as many writes as it takes.
-// Returns: whether all of it was written; when not, error_number says why.
-bool write_all(int descriptor, const char* text, std::size_t size, int& error_number);
+// Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
+// consoles end lines. Returns: whether all of it was written.
+bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason);
 
-// Appends one line (or several whole lines) to a file opened by open_for_appending, in one write. When the
-// file takes only part of it, that part is cut off again, so the file still ends after its last whole line;
-// the cut is made only while the file still ends where this write left it.
-// Returns: whether the whole text was written; when not, error_number says why.
-bool append_whole(int descriptor, const char* text, std::size_t size, int& error_number);
+// Appends one line (or several whole lines) to a file opened by open_for_appending, in one write; line
+// feeds go out as the platform's text files end lines. When the file takes only part of it, that part is
+// cut off again, so the file still ends after its last whole line; the cut is made only while the file
+// still ends where this write left it. A pipe or device that takes part is given the rest instead.
+// Returns: whether the whole text was written.
+bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason);
 
-// Reads up to `capacity` characters, waiting for input when none is there yet.
+// Flushes what was written to a file opened by open_for_appending to the disk, then closes it. A FIFO or
+// device has nothing to flush. Returns: whether both succeeded, so that what was written is kept.
+bool flush_and_close(int descriptor, std::string& reason);
+
+// Reads up to `capacity` characters, waiting for input when none is there yet. A carriage return is passed
+// on as it comes. When SIGINT, SIGTERM or SIGHUP has arrived (now or since the last read), the program
+// ends here as that signal asks.
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
 
-void close_descriptor(int descriptor);
+// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise.
+void end_if_signalled();
 
 }  // namespace os

@@ -4,16 +4,19 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "descriptor_buffers.hpp"
 
 inline constexpr char results_file_name[] = "morvinta.txt";
 
 // The results file, open for appending while a run lasts. What is written to stream() goes to the file in
-// one write at each flush, a line at a time, so the file only ever holds whole lines. The first line it
-// does not take whole (a full disk, the file size limit, a reader gone) is cut off the file again, one
-// warning says why, and nothing more goes to the file in this run. A file that cannot be opened (a
-// directory, a FIFO without a reader) gets the same one warning; the stream then takes nothing.
+// one write at each flush, a line at a time, so the file only ever holds whole lines. When an earlier run
+// left a last line without its line end (killed mid-write, or a power cut), this run's first line starts
+// on a line of its own. The first line the file does not take whole (a full disk, the file size limit, a
+// reader gone) is cut off the file again, one warning says why, and nothing more goes to the file in this
+// run. A file that cannot be opened (a directory, a FIFO without a reader, another user's planted link)
+// gets the same one warning; the stream then takes nothing. Closing flushes the file to the disk.
 class ResultsFile {
 public:
     ResultsFile(const char* path, std::ostream& warnings);
@@ -23,10 +26,16 @@ public:
 
     std::ostream& stream() { return stream_; }
 
-    // Closes the file; the stream takes nothing after.
+    // Hands over what the stream holds, flushes the file to the disk and closes it: a failure of any of
+    // these is the file's one warning. The stream takes nothing after.
     void close();
 
 private:
+    void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence);
+
+    std::string name_;
+    std::ostream& warnings_;
+    bool warned_ = false;
     int descriptor_ = -1;
     std::optional<DescriptorOutputBuffer> buffer_;
     std::ostream stream_{nullptr};

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,13 +20,13 @@ struct FillingDisk {
 };
 FillingDisk disk;
 
-bool hand_to_disk(int /*descriptor*/, const char* text, std::size_t size, int& error_number) {
+bool hand_to_disk(int /*descriptor*/, const char* text, std::size_t size, std::string& reason) {
     std::size_t used = 0;
     for (const std::string& piece : disk.handed_over) {
         used += piece.size();
     }
     if (used + size > disk.room) {
-        error_number = ENOSPC;
+        reason = "No space left on device";
         return false;
     }
     disk.handed_over.emplace_back(text, size);
@@ -36,9 +35,10 @@ bool hand_to_disk(int /*descriptor*/, const char* text, std::size_t size, int& e
 
 TEST(DescriptorOutputBuffer, HandsOverEachFlushWholeAndNothingAfterTheFirstFailure) {
     disk = {2 * monday_1753_file.size() + 10, {}};
-    std::vector<int> reasons;
+    std::vector<std::string> reasons;
     {
-        DescriptorOutputBuffer buffer(3, hand_to_disk, [&reasons](int reason) { reasons.push_back(reason); });
+        DescriptorOutputBuffer buffer(3, hand_to_disk,
+                                      [&reasons](const std::string& reason) { reasons.push_back(reason); });
         std::ostream file(&buffer);
         for (int date = 0; date < 4; ++date) {
             write_result_line(file, {1, 1, 1753}, 2);
@@ -52,7 +52,7 @@ TEST(DescriptorOutputBuffer, HandsOverEachFlushWholeAndNothingAfterTheFirstFailu
         EXPECT_TRUE(file.bad());
     }
     EXPECT_EQ(disk.handed_over, (std::vector<std::string>{monday_1753_file, later_monday_1753_file}));
-    EXPECT_EQ(reasons, std::vector<int>{ENOSPC});
+    EXPECT_EQ(reasons, std::vector<std::string>{"No space left on device"});
 }
 
 TEST(DescriptorOutputBuffer, HandsOverTextLongerThanItselfInOrder) {
@@ -62,7 +62,7 @@ TEST(DescriptorOutputBuffer, HandsOverTextLongerThanItselfInOrder) {
         text += std::to_string(line) + '\n';
     }
     {
-        DescriptorOutputBuffer buffer(3, hand_to_disk, [](int /*reason*/) { FAIL(); });
+        DescriptorOutputBuffer buffer(3, hand_to_disk, [](const std::string& /*reason*/) { FAIL(); });
         std::ostream file(&buffer);
         file << "start\n";
         file.write(text.data(), static_cast<std::streamsize>(text.size())).flush();

@@ -156,7 +156,7 @@ TEST(ReadWholeNumber, ReadsNothingMoreOnceTheInputHasEnded) {
 // The console as its reader sees it: only what has been handed over.
 std::string screen;
 
-bool hand_to_screen(int /*descriptor*/, const char* text, std::size_t size, int& /*error_number*/) {
+bool hand_to_screen(int /*descriptor*/, const char* text, std::size_t size, std::string& /*reason*/) {
     screen.append(text, size);
     return true;
 }
@@ -185,7 +185,7 @@ private:
 
 TEST(ReadWholeNumber, ShowsEachPromptThroughTheTieBeforeWaitingForItsAnswer) {
     screen.clear();
-    DescriptorOutputBuffer console(1, hand_to_screen, [](int /*reason*/) { FAIL(); });
+    DescriptorOutputBuffer console(1, hand_to_screen, [](const std::string& /*reason*/) { FAIL(); });
     std::ostream out(&console);
     Keyboard keys({"7\n", "y\n"});
     std::istream in(&keys);
