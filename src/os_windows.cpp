@@ -1,21 +1,29 @@
-// The program's calls into Windows, through the C runtime's descriptors. Every descriptor is written in
-// binary mode and line feeds are written here as carriage return and line feed, the line end of Windows
-// text files and consoles, so that each line is one write of a size known beforehand.
+// The program's calls into Windows. The results file is opened, written, cut back and flushed through the
+// Windows file API, which tells how much a failed write took and why; the console is written through its
+// handles and read through the C runtime, whose text mode turns typed line ends into line feeds and takes
+// Ctrl-Z as the end of the input. Line feeds are written as carriage return and line feed, the line end of
+// Windows text files and consoles, so that each line is one write of a size known beforehand.
 
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h:
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "os.hpp"
+#include "os_test_seam.hpp"
 
 namespace os {
 
 namespace {
+
+// How many more characters the disk takes, for tests; below 0, as many as it has room for.
+long long free_space_for_tests = -1;
 
 // Returns: `text` with each line feed made a carriage return and line feed.
 std::string with_windows_line_ends(const char* text, std::size_t size) {
@@ -30,66 +38,211 @@ std::string with_windows_line_ends(const char* text, std::size_t size) {
     return converted;
 }
 
-// Returns: what one write gave: the number of characters written, or -1 with errno set.
-int write_once(int descriptor, const std::string& text, std::size_t from) {
-    const std::size_t size = std::min<std::size_t>(text.size() - from, INT_MAX);
-    return _write(descriptor, text.data() + from, static_cast<unsigned>(size));
-}
-
-}  // namespace
-
-void prepare_standard_streams() {
-    // Standard input stays in text mode: the runtime turns typed line ends into line feeds and takes
-    // Ctrl-Z as the end of the input. There are no signals for failed writes to turn off.
-    _setmode(standard_output, _O_BINARY);
-}
-
-int open_for_appending(const char* path, int& error_number) {
-    const int descriptor =
-        _open(path, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (descriptor == -1) {
-        error_number = errno;
+// Returns: the system's message for `error`, with the words a POSIX system uses for the faults both have.
+std::string reason_for(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "No space left on device";
+        case ERROR_ACCESS_DENIED:
+            return "Permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "The file is in use by another program";
+        case ERROR_FILE_TOO_LARGE:
+            return "File too large";
+        default:
+            break;
     }
-    return descriptor;
+    wchar_t* message = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::string words;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0,
+                                             nullptr, nullptr);
+        words.resize(static_cast<std::size_t>(std::max(size, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), words.data(), size, nullptr,
+                            nullptr);
+        LocalFree(message);
+    }
+    while (!words.empty() && (words.back() == '.' || words.back() == '\r' || words.back() == '\n' ||
+                              words.back() == ' ')) {
+        words.pop_back();
+    }
+    return words.empty() ? "system error " + std::to_string(error) : words;
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, int& error_number) {
-    const std::string converted = with_windows_line_ends(text, size);
-    for (std::size_t written = 0; written < converted.size();) {
-        const int part = write_once(descriptor, converted, written);
-        if (part <= 0) {
-            error_number = part == 0 ? ENOSPC : errno;
+HANDLE handle_of(int descriptor) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool is_disk_file(HANDLE file) {
+    return GetFileType(file) == FILE_TYPE_DISK;
+}
+
+// One WriteFile of `size` characters, at the end of the file when `at_end`.
+// Returns: whether it succeeded; `written` says how many it reports taken.
+bool write_once(HANDLE file, const char* text, DWORD size, DWORD& written, bool at_end) {
+    OVERLAPPED end_of_file{};  // an offset of all ones writes at the end of the file, as appending does
+    end_of_file.Offset = 0xFFFFFFFF;
+    end_of_file.OffsetHigh = 0xFFFFFFFF;
+    OVERLAPPED* const position = at_end ? &end_of_file : nullptr;
+    written = 0;
+    if (free_space_for_tests >= 0 && size > free_space_for_tests) {
+        // A full disk as some file systems give it: part of the write is taken, none of it reported.
+        DWORD taken = 0;
+        (void)WriteFile(file, text, static_cast<DWORD>(free_space_for_tests), &taken, position);
+        free_space_for_tests = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+    if (free_space_for_tests >= 0) {
+        free_space_for_tests -= size;
+    }
+    return WriteFile(file, text, size, &written, position) != 0;
+}
+
+// Writes all of `text` to `file` in as many writes as it takes. Returns: whether all of it was written.
+bool write_rest(HANDLE file, std::string_view text, bool at_end, std::string& reason) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
+        if (!write_once(file, text.data(), size, written, at_end)) {
+            reason = reason_for(GetLastError());
             return false;
         }
-        written += static_cast<std::size_t>(part);
+        if (written == 0) {
+            reason = reason_for(ERROR_DISK_FULL);
+            return false;
+        }
+        text.remove_prefix(written);
     }
     return true;
 }
 
-bool append_whole(int descriptor, const char* text, std::size_t size, int& error_number) {
-    const std::string converted = with_windows_line_ends(text, size);
-    const long long start = _lseeki64(descriptor, 0, SEEK_END);
-    const int written = write_once(descriptor, converted, 0);
-    if (written >= 0 && static_cast<std::size_t>(written) == converted.size()) {
-        return true;
-    }
-    if (written <= 0) {
-        error_number = written == 0 ? ENOSPC : errno;
+// Returns: whether the file's last character is something other than a line feed. A file that cannot be
+// read is taken to end with one.
+bool ends_mid_line(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!is_disk_file(file) || !GetFileSizeEx(file, &size) || size.QuadPart == 0) {
         return false;
     }
-    if (start != -1 && _filelengthi64(descriptor) == start + written) {  // nobody has appended after it
-        (void)_chsize_s(descriptor, start);
+    OVERLAPPED last_character{};
+    const long long at = size.QuadPart - 1;
+    last_character.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
+    last_character.OffsetHigh = static_cast<DWORD>(at >> 32);
+    char last = '\n';
+    DWORD got = 0;
+    if (!ReadFile(file, &last, 1, &got, &last_character)) {
+        return false;
     }
-    error_number = ENOSPC;  // a short write to a file: the disk is full
+    return got == 1 && last != '\n';
+}
+
+}  // namespace
+
+void test_seam::limit_free_space(long long characters) {
+    free_space_for_tests = characters;
+}
+
+void prepare_standard_streams() {
+    // A standard descriptor the program was started without reads and writes nothing, so that the
+    // results file cannot take its place. There are no signals for failed writes to turn off.
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        const auto handle = _get_osfhandle(descriptor);
+        if (handle == -1 || handle == -2) {
+            const int nothing = _open("NUL", _O_RDWR | _O_BINARY);
+            if (nothing != -1 && nothing != descriptor) {
+                _dup2(nothing, descriptor);
+                _close(nothing);
+            }
+        }
+    }
+}
+
+AppendingFile open_for_appending(const char* path, std::string& reason) {
+    const int wide_size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide_path(static_cast<std::size_t>(std::max(wide_size, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path.data(), wide_size);
+    // Others may read and append while the file is open. Writing as well as appending lets a line the
+    // file did not take whole be cut off again; reading lets an unfinished last line be found.
+    const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE file = CreateFileW(wide_path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_DATA, sharing,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        file = CreateFileW(wide_path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA, sharing, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+        const bool directory =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        reason = directory ? "Is a directory" : reason_for(error);
+        return {};
+    }
+    const bool torn = ends_mid_line(file);
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY);
+    if (descriptor == -1) {
+        reason = "Too many open files";
+        CloseHandle(file);
+        return {};
+    }
+    return {descriptor, torn};
+}
+
+bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
+    return write_rest(handle_of(descriptor), with_windows_line_ends(text, size), false, reason);
+}
+
+bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
+    const HANDLE file = handle_of(descriptor);
+    const std::string line = with_windows_line_ends(text, size);
+    const bool disk_file = is_disk_file(file);
+    LARGE_INTEGER start{};
+    const bool start_known = disk_file && GetFileSizeEx(file, &start);
+    DWORD written = 0;
+    const auto line_size = static_cast<DWORD>(std::min<std::size_t>(line.size(), INT_MAX));
+    const bool succeeded = write_once(file, line.data(), line_size, written, true);
+    if (succeeded && written == line.size()) [[likely]] {
+        return true;
+    }
+    if (!disk_file) {
+        // A pipe or a device cannot be cut back: the best left is to finish the line.
+        return succeeded && write_rest(file, std::string_view(line).substr(written), true, reason);
+    }
+    reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
+    // A failed write may have taken part of the line without saying so: the file's size tells. The part is
+    // cut off while nothing but this line can have made the file grow.
+    LARGE_INTEGER end{};
+    if (start_known && GetFileSizeEx(file, &end) && end.QuadPart > start.QuadPart &&
+        end.QuadPart <= start.QuadPart + static_cast<long long>(line.size())) {
+        if (SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+            (void)SetEndOfFile(file);
+        }
+    }
     return false;
+}
+
+bool flush_and_close(int descriptor, std::string& reason) {
+    const HANDLE file = handle_of(descriptor);
+    bool kept = !is_disk_file(file) || FlushFileBuffers(file) != 0;
+    if (!kept) {
+        reason = reason_for(GetLastError());
+    }
+    if (_close(descriptor) == -1 && kept) {
+        reason = reason_for(GetLastError());
+        kept = false;
+    }
+    return kept;
 }
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
 }
 
-void close_descriptor(int descriptor) {
-    _close(descriptor);
-}
+void end_if_signalled() {}
 
 }  // namespace os

@@ -33,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "______________12/31/9999...... falls on a Friday\n" + continue_question +
                          closing(2),
                      monday_1753_file + "..............12/31/9999...... falls on a Friday\n" + summary(2)},
+        DialogueCase{"SaturdayThenSunday", "1\n6\n1753\ny\n1\n7\n1753\nn\nq\n",
+                     opening + date_prompts + "_______________1/6/1753.... falls on a Saturday\n" +
+                         continue_question + date_prompts +
+                         "_______________1/7/1753...... falls on a Sunday\n" + continue_question + closing(2),
+                     "               1/6/1753.... falls on a Saturday\n"
+                     "...............1/7/1753...... falls on a Sunday\n" +
+                         summary(2)},
         DialogueCase{"AnswerYesLeavesEsForTheMonthPrompt", "1\n1\n1753\nyes\n1\n1\n1753\nn\nq\n",
                      opening + date_prompts + monday_1753_console + continue_question + month_prompt +
                          date_prompts + monday_1753_console + continue_question + closing(2),

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "\tThere was 1 date processed!\n" + end_lines,
                      "               2/29/2000..... falls on a Tuesday\n"
                      "\tThere was 1 date processed!\n"},
+        DialogueCase{"CarriageReturnsEndLines", "abc\r7\r4\r1776\rn\rq\r",
+                     opening + month_prompt + date_prompts +
+                         "_______________7/4/1776.... falls on a Thursday\n" + continue_question + closing(1),
+                     "               7/4/1776.... falls on a Thursday\n" + summary(1)},
         DialogueCase{"InputEndsAtAMonth", "1 1 1753 y",
                      opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
                          continue_question + "Please enter a number for the month of a given date: \n" +
@@ -130,6 +134,16 @@ TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
     run_program("1\n1\n1753\nn\nq\n");
     EXPECT_EQ(results(), "kept from before\n" + as_text("               1/1/1753...... falls on a Monday\n"
                                                         "\tThere was 1 date processed!\n"));
+}
+
+TEST_F(EndToEnd, ALastLineLeftUnfinishedIsSetApartFromThisRunsLines) {
+    const std::string unfinished_tails[] = {"...........      ", std::string("kept\n\0\0\0", 8)};
+    for (const std::string& tail : unfinished_tails) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        write_file(results_path(), tail);
+        run_program("1\n1\n1753\nn\nq\n");
+        EXPECT_EQ(results(), tail + as_text("\n" + monday_1753_file + summary(1)));
+    }
 }
 
 const std::string one_date_console = opening + date_prompts +

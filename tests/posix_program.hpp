@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace posix_program {
@@ -21,6 +23,28 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 inline constexpr auto patience = 10s;  // how long any run may take
+
+// Replaces this process with program1, started through the emulator that the build runs its foreign
+// programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks).
+[[noreturn]] inline void exec_program1() {
+    std::vector<std::string> words;
+    const std::string_view emulator = PROGRAM1_EMULATOR;
+    for (std::size_t start = 0; start < emulator.size();) {
+        const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+        if (end > start) {
+            words.emplace_back(emulator.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    words.emplace_back(PROGRAM1_PATH);
+    std::vector<char*> arguments;
+    for (std::string& word : words) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+}
 
 // Starts program1 in `directory` with `input`, `output` and `errors` as its standard descriptors (-1
 // leaves one closed); `in_child` runs in the child just before the program starts.
@@ -41,7 +65,7 @@ inline pid_t start(
         signal(SIGXFSZ, SIG_DFL);
         in_child();
         if (chdir(directory.c_str()) == 0) {
-            execl(PROGRAM1_PATH, "program1", static_cast<char*>(nullptr));
+            exec_program1();
         }
         _exit(127);
     }
@@ -93,6 +117,24 @@ inline std::vector<std::string> read_to_end(const std::vector<int>& descriptors,
         }
     }
     return texts;
+}
+
+// Returns: what `descriptor` gave until it held `wanted` (or ended, or the deadline passed).
+inline std::string read_until(int descriptor, std::string_view wanted, Clock::time_point deadline) {
+    std::string text;
+    while (text.find(wanted) == std::string::npos && Clock::now() < deadline) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, 20) <= 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
 }
 
 struct Pipe {

@@ -42,7 +42,10 @@ inline int run_redirected(const std::filesystem::path& program, const std::files
                           const std::filesystem::path& input, const std::filesystem::path& output,
                           const std::filesystem::path& errors) {
     const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
-    const std::string command = "cd " + quoted(directory) + " && " + quoted(program) + " <" + quoted(input) +
+    // Through the emulator that the build runs its foreign programs with, when there is one.
+    const std::string emulator = PROGRAM1_EMULATOR;
+    const std::string command = "cd " + quoted(directory) + " && " + emulator +
+                                (emulator.empty() ? "" : " ") + quoted(program) + " <" + quoted(input) +
                                 " >" + quoted(output) + " 2>" + quoted(errors);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

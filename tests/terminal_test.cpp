@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "posix_program.hpp"
 #include "scratch_directory.hpp"
 
 namespace {
@@ -31,7 +32,7 @@ public:
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             if (chdir(working_directory.c_str()) == 0) {
-                execl(PROGRAM1_PATH, "program1", static_cast<char*>(nullptr));
+                posix_program::exec_program1();
             }
             _exit(127);
         }

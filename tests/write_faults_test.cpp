@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +101,21 @@ TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
     EXPECT_EQ(results(), two_lines + mondays_file(1));
 }
 
+TEST_F(WriteFaults, AFileAlreadyAtTheSizeLimitIsLeftAsItWas) {
+    const std::string earlier = mondays_file(1);
+    write_file(results_path(), earlier);
+    const Outcome limited = run_program(mondays_input(1), [size = earlier.size()] {
+        const rlimit limit{size, size};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(limited.exit_status, 0);
+    EXPECT_EQ(limited.console, mondays_console(1));
+    EXPECT_EQ(
+        limited.warnings,
+        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    EXPECT_EQ(results(), earlier);
+}
+
 TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
     struct Case {
         const char* name;
@@ -162,6 +179,19 @@ TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
         dup2(full_device, 1);
     });
     EXPECT_EQ(full.exit_status, 0);
+    EXPECT_EQ(
+        full.warnings,
+        "warning: cannot write to standard output: No space left on device; the run goes on without it\n");
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
+TEST_F(WriteFaults, AFullConsoleWithoutStandardErrorPutsNoWarningInTheResults) {
+    const Outcome full = run_program(mondays_input(1), [] {
+        const int full_device = open("/dev/full", O_WRONLY);
+        dup2(full_device, 1);
+        close(2);
+    });
+    EXPECT_EQ(full.exit_status, 0);
     EXPECT_EQ(results(), mondays_file(1));
 }
 
@@ -202,3 +232,116 @@ TEST_F(WriteFaults, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
 }
 
 }  // namespace
+
+// The program with its standard input on a pipe that the test types into, stopped at the second date's
+// month prompt after one date and y.
+struct TypedRun {
+    Pipe input, console, warnings;
+    const Clock::time_point deadline = Clock::now() + patience;
+    pid_t child = -1;
+    std::string seen;  // the console so far
+
+    explicit TypedRun(
+        const fs::path& directory, const std::function<void()>& in_child = [] {}) {
+        child = start(directory, input.read_end, console.write_end, warnings.write_end, in_child);
+        input.close_read_end();
+        console.close_write_end();
+        warnings.close_write_end();
+        type(first_half);
+        seen = read_until(console.read_end, monday_1753_console + continue_question + month_prompt, deadline);
+    }
+
+    void type(const std::string& keys) const {
+        ASSERT_EQ(write(input.write_end, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Returns: everything the console got, once the input has ended.
+    std::string console_to_end() {
+        input.close_write_end();
+        return seen + read_to_end({console.read_end}, deadline)[0];
+    }
+
+    static inline const std::string first_half = mondays_input(2).substr(0, mondays_input(2).size() / 2);
+    static inline const std::string second_half = mondays_input(2).substr(first_half.size());
+};
+
+TEST_F(WriteFaults, AnEndingSignalAtAPromptEndsTheRunAsItAsksWithWholeLinesKept) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        fs::remove(results_path());
+        TypedRun run(work_dir());
+        kill(run.child, signal_number);
+        EXPECT_EQ(wait_for_exit(run.child, run.deadline), 128 + signal_number);
+        EXPECT_EQ(run.console_to_end(),
+                  opening + date_prompts + monday_1753_console + continue_question + month_prompt);
+        EXPECT_EQ(results(), monday_1753_file);
+    }
+}
+
+TEST_F(WriteFaults, AnInterruptIgnoredAtTheStartStaysIgnored) {
+    TypedRun run(work_dir(), [] { signal(SIGINT, SIG_IGN); });
+    kill(run.child, SIGINT);
+    run.type(TypedRun::second_half);
+    EXPECT_EQ(run.console_to_end(), mondays_console(2));
+    EXPECT_EQ(wait_for_exit(run.child, run.deadline), 0);
+    EXPECT_EQ(results(), mondays_file(2));
+}
+
+// Another user's link in a directory that everyone may write, as /tmp is.
+class PlantedLink : public WriteFaults {
+protected:
+    static constexpr uid_t directory_owner = 65533;
+    static constexpr uid_t other_user = 65534;
+
+    void SetUp() override {
+        WriteFaults::SetUp();
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "only root can give a link and a directory other owners";
+        }
+        fs::create_directory(shared());
+        ASSERT_EQ(chown(shared().c_str(), directory_owner, directory_owner), 0);
+    }
+
+    fs::path shared() const { return work_dir() / "shared"; }
+    fs::path target() const { return work_dir() / "target"; }
+};
+
+TEST_F(PlantedLink, IsFollowedOnlyWhenItsOwnerMayBeTrusted) {
+    struct Case {
+        const char* name;
+        mode_t directory_mode;
+        uid_t link_owner;
+        bool target_exists;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared sticky directory", 01777, other_user, true, false},
+        {"another user's dangling link there", 01777, other_user, false, false},
+        {"a link of one's own there", 01777, 0, true, true},
+        {"a link of the directory's owner there", 01777, directory_owner, false, true},
+        {"another user's link in a directory without the sticky bit", 0777, other_user, true, true},
+    };
+    const std::string refused =
+        "warning: cannot open morvinta.txt for appending: it is another user's link in a directory that "
+        "everyone may write; results are shown on the console only\n";
+    const fs::path input_path = work_dir() / "input";
+    write_file(input_path, mondays_input(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target());
+        fs::remove(shared() / "morvinta.txt");
+        if (c.target_exists) {
+            write_file(target(), "");
+        }
+        ASSERT_EQ(chmod(shared().c_str(), c.directory_mode), 0);
+        fs::create_symlink(target(), shared() / "morvinta.txt");
+        ASSERT_EQ(lchown((shared() / "morvinta.txt").c_str(), c.link_owner, c.link_owner), 0);
+
+        const Outcome outcome = run_on_file(shared(), input_path);
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.console, mondays_console(1));
+        EXPECT_EQ(outcome.warnings, c.followed ? "" : refused);
+        EXPECT_EQ(fs::exists(target()), c.target_exists || c.followed);
+        EXPECT_EQ(read_file(target()), c.followed ? mondays_file(1) : "");
+    }
+}

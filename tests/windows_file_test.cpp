@@ -1,0 +1,66 @@
+// The Windows file layer, where a disk cannot be filled or a file held by another program from a test
+// of the whole program: a line the file did not take whole is cut off again, and each fault is told in
+// the system's words, the same as on a POSIX system where both have it.
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h:
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "os.hpp"
+#include "os_test_seam.hpp"
+#include "scratch_directory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsFile : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
+    void TearDown() override { os::test_seam::limit_free_space(-1); }
+
+    fs::path file_path() const { return scratch_.path() / "morvinta.txt"; }
+
+private:
+    ScratchDirectory scratch_{"program1-windows"};
+};
+
+TEST_F(WindowsFile, ALineTheDiskTakesOnlyPartOfIsCutOffAgain) {
+    const std::string earlier = "               1/1/1753...... falls on a Monday\r\n";
+    for (const long long room : {0LL, 16LL}) {
+        SCOPED_TRACE(room);
+        write_file(file_path(), earlier);
+        std::string reason;
+        const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
+        ASSERT_NE(file.descriptor, -1) << reason;
+        os::test_seam::limit_free_space(room);
+        const std::string line = "...............1/1/1753...... falls on a Monday\n";
+        EXPECT_FALSE(os::append_whole(file.descriptor, line.data(), line.size(), reason));
+        EXPECT_EQ(reason, "No space left on device");
+        os::test_seam::limit_free_space(-1);
+        EXPECT_TRUE(os::flush_and_close(file.descriptor, reason)) << reason;
+        EXPECT_EQ(read_file(file_path()), earlier);
+    }
+}
+
+TEST_F(WindowsFile, AFileThatCannotBeOpenedIsToldInClearWords) {
+    std::string reason;
+    fs::create_directory(file_path());
+    EXPECT_EQ(os::open_for_appending(file_path().string().c_str(), reason).descriptor, -1);
+    EXPECT_EQ(reason, "Is a directory");
+    fs::remove(file_path());
+
+    // Another program holds the file open and shares it with no one.
+    const HANDLE held = CreateFileW(file_path().wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(os::open_for_appending(file_path().string().c_str(), reason).descriptor, -1);
+    EXPECT_EQ(reason, "The file is in use by another program");
+    CloseHandle(held);
+}
+
+}  // namespace
