@@ -1,6 +1,7 @@
 // The floor for timing the dialogue: per date, exactly the writes the dialogue must make (three prompts,
-// the console result line, the results-file line, the continue question), and nothing else: no input is
-// read, nothing computed or formatted. Usage: write_floor DATES
+// the console result line, the results-file line, the continue question), and at the end the flush of the
+// results file to the disk, and nothing else: no input is read, nothing computed or formatted.
+// Usage: write_floor DATES
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         write_all(results, "...............6/15/2026...... falls on a Monday\n");
         write_all(1, "Would you like to continue? (y/n)");
     }
+    fsync(results);
     close(results);
     return 0;
 }

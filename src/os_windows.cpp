@@ -60,15 +60,15 @@ std::string reason_for(DWORD error) {
         error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
     std::string words;
     if (length > 0) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0,
-                                             nullptr, nullptr);
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         words.resize(static_cast<std::size_t>(std::max(size, 0)));
         WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), words.data(), size, nullptr,
                             nullptr);
         LocalFree(message);
     }
-    while (!words.empty() && (words.back() == '.' || words.back() == '\r' || words.back() == '\n' ||
-                              words.back() == ' ')) {
+    while (!words.empty() &&
+           (words.back() == '.' || words.back() == '\r' || words.back() == '\n' || words.back() == ' ')) {
         words.pop_back();
     }
     return words.empty() ? "system error " + std::to_string(error) : words;

@@ -8,6 +8,29 @@
 #include "results_file.hpp"
 #include "warning.hpp"
 
+namespace {
+
+// What the console's input is tied to: before each answer is read, it shows what the console holds (the
+// prompt) and then ends the program if SIGINT, SIGTERM or SIGHUP has arrived. So the date reported before
+// the signal is whole on the console and in the results file, and no further answer is taken, not even
+// one already read ahead into the input buffer.
+class BeforeEachAnswer final : public std::streambuf {
+public:
+    explicit BeforeEachAnswer(std::streambuf& console) : console_(console) {}
+
+protected:
+    int sync() override {
+        const int shown = console_.pubsync();
+        os::end_if_signalled();
+        return shown;
+    }
+
+private:
+    std::streambuf& console_;
+};
+
+}  // namespace
+
 int main() {
     os::prepare_standard_streams();
     ResultsFile results(results_file_name, std::cerr);
@@ -17,7 +40,9 @@ int main() {
     DescriptorInputBuffer console_input(os::standard_input);
     std::ostream console_out(&console_output);
     std::istream console_in(&console_input);
-    console_in.tie(&console_out);  // each prompt is on the screen before its answer is read
+    BeforeEachAnswer before_each_answer(console_output);
+    std::ostream prompt_shown(&before_each_answer);
+    console_in.tie(&prompt_shown);  // each prompt is on the screen before its answer is read
     run_dialogue(console_in, console_out, results.stream(), [&results] { results.close(); });
     os::end_if_signalled();  // one that came after the last read
     return 0;
