@@ -278,6 +278,35 @@ TEST_F(WriteFaults, AnEndingSignalAtAPromptEndsTheRunAsItAsksWithWholeLinesKept)
     }
 }
 
+TEST_F(WriteFaults, AnEndingSignalTakesNoAnswerThatWasAlreadyReadAhead) {
+    const fs::path input_path = work_dir() / "input";
+    write_file(input_path, mondays_input(2000));  // read in one block
+    const auto deadline = Clock::now() + patience;
+    const int input = open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    Pipe console, warnings;
+    const pid_t child = start(work_dir(), input, console.write_end, warnings.write_end);
+    close(input);
+    console.close_write_end();
+    warnings.close_write_end();
+    std::this_thread::sleep_for(300ms);  // until the console's pipe is full and the program waits on it
+    kill(child, SIGTERM);
+    const std::string shown = read_to_end({console.read_end}, deadline)[0];
+
+    EXPECT_EQ(wait_for_exit(child, deadline), 128 + SIGTERM);
+    EXPECT_EQ(shown.find(end_lines), std::string::npos) << "the run went on to its end";
+    std::size_t reported = 0;
+    for (std::size_t at = shown.find(monday_1753_console); at != std::string::npos;
+         at = shown.find(monday_1753_console, at + 1)) {
+        ++reported;
+    }
+    EXPECT_LT(reported, 2000u);
+    std::string kept = monday_1753_file;
+    for (std::size_t line = 1; line < reported; ++line) {
+        kept += later_monday_1753_file;
+    }
+    EXPECT_EQ(results(), kept);  // every date shown, each on a whole line, and no summary
+}
+
 TEST_F(WriteFaults, AnInterruptIgnoredAtTheStartStaysIgnored) {
     TypedRun run(work_dir(), [] { signal(SIGINT, SIG_IGN); });
     kill(run.child, SIGINT);
