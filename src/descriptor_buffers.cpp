@@ -6,9 +6,9 @@
 
 #include "os.hpp"
 
-DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor, HandOver hand_over,
+DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor, WriteText write_text,
                                                std::function<void(const std::string&)> report_failure)
-    : descriptor_(descriptor), hand_over_(hand_over), report_failure_(std::move(report_failure)) {
+    : descriptor_(descriptor), write_text_(write_text), report_failure_(std::move(report_failure)) {
     setp(collected_.data(), collected_.data() + collected_.size());
 }
 
@@ -21,7 +21,7 @@ int DescriptorOutputBuffer::sync() {
     setp(collected_.data(), collected_.data() + collected_.size());
     if (size > 0 && !failed_) {
         std::string reason;
-        if (!hand_over_(descriptor_, collected_.data(), size, reason)) [[unlikely]] {
+        if (!write_text_(descriptor_, collected_.data(), size, reason)) [[unlikely]] {
             failed_ = true;
             report_failure_(reason);
         }

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-// Collects what is written and hands it to a descriptor at each flush (or when it is full).
+// Collects what is written and writes it to a descriptor at each flush (or when it is full).
 class DescriptorOutputBuffer final : public std::streambuf {
 public:
+    // Writes collected text to the descriptor (os::write_all, os::append_whole).
     // Returns: whether all of the text went to the descriptor; when not, `reason` says why.
-    using HandOver = bool (*)(int descriptor, const char* text, std::size_t size, std::string& reason);
+    using WriteText = bool (*)(int descriptor, const char* text, std::size_t size, std::string& reason);
 
-    // `report_failure` is called once, with the reason, the first time a hand-over fails; from then on
+    // `report_failure` is called once, with the reason, the first time a write fails; from then on
     // everything written is dropped and every flush fails.
-    DescriptorOutputBuffer(int descriptor, HandOver hand_over,
+    DescriptorOutputBuffer(int descriptor, WriteText write_text,
                            std::function<void(const std::string&)> report_failure);
     DescriptorOutputBuffer(const DescriptorOutputBuffer&) = delete;
     DescriptorOutputBuffer& operator=(const DescriptorOutputBuffer&) = delete;
@@ -32,7 +33,7 @@ protected:
 
 private:
     int descriptor_;
-    HandOver hand_over_;
+    WriteText write_text_;
     std::function<void(const std::string&)> report_failure_;
     bool failed_ = false;
     // Many times the longest text the dialogue writes between two flushes, and small, so that the

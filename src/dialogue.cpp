@@ -20,11 +20,13 @@ void report_date(std::ostream& out, std::ostream& results, const DateTriple& dat
     }
     out << std::setfill('_');
     write_result_line(out, date, weekday_code);
+    // The file's month takes its stream's own fill: a blank on a run's first line, then the dots that
+    // the line before it left set.
     write_result_line(results, date, weekday_code);
 }
 
-}  // namespace
-
+// Writes the three date prompts and reads month, day and year into `date`, in that order.
+// Returns: false when the input ended before the year was read; the date is then unfinished.
 bool read_date(std::istream& in, std::ostream& out, DateTriple& date) {
     const std::optional<std::int32_t> month =
         read_whole_number(in, out, "Please enter a number for the month of a given date: ");
@@ -46,6 +48,8 @@ bool read_date(std::istream& in, std::ostream& out, DateTriple& date) {
     date.year = *year;
     return true;
 }
+
+}  // namespace
 
 void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results,
                   const std::function<void()>& close_results) {

@@ -87,20 +87,26 @@ void end_unanswered_line(std::ostream& out) {
     out << std::endl;
 }
 
-// Returns: whether the field passed; nothing when the input ended at its re-entry prompt.
-// A failed field is replaced by the re-entered value.
-std::optional<bool> check_field(std::istream& in, std::ostream& out, std::int32_t& field, bool passes,
-                                std::string_view reentry_prompt) {
+enum class FieldCheck {
+    passed,       // in range: left as it is
+    replaced,     // out of range: replaced by the re-entered value, as typed
+    input_ended,  // out of range, and the input ended at its re-entry prompt
+};
+
+// Checks one field; a failed one gets "INCORRECT ENTRY" and its re-entry prompt, and the answer takes its
+// place. Returns: what became of the field.
+FieldCheck check_field(std::istream& in, std::ostream& out, std::int32_t& field, bool passes,
+                       std::string_view reentry_prompt) {
     if (passes) {
-        return true;
+        return FieldCheck::passed;
     }
     out << "INCORRECT ENTRY" << std::endl;
     const std::optional<std::int32_t> replacement = read_whole_number(in, out, reentry_prompt);
     if (!replacement) {
-        return std::nullopt;
+        return FieldCheck::input_ended;
     }
     field = *replacement;
-    return false;
+    return FieldCheck::replaced;
 }
 
 }  // namespace
@@ -136,19 +142,22 @@ std::optional<char> read_answer(std::istream& in, std::ostream& out) {
 
 EntryCheck check_entries(std::istream& in, std::ostream& out, DateTriple& date) {
     // A failed month or day is replaced and the date goes on; only the year decides whether it is computed.
-    if (!check_field(in, out, date.month, date.month > 0 && date.month <= 12,
-                     "Please enter a number from 1 to 12 to signify the month: ")) {
+    if (check_field(in, out, date.month, date.month > 0 && date.month <= 12,
+                    "Please enter a number from 1 to 12 to signify the month: ") == FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    if (!check_field(in, out, date.day, date.day > 0 && date.day <= 31,
-                     "Please enter a number from 1 to 31 for the day: ")) {
+    if (check_field(in, out, date.day, date.day > 0 && date.day <= 31,
+                    "Please enter a number from 1 to 31 for the day: ") == FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    const std::optional<bool> year_passed =
-        check_field(in, out, date.year, date.year > 1752,
-                    "Please enter a 4 digit number greater than 1753 for the year: ");
-    if (!year_passed) {
-        return EntryCheck::input_ended;
+    switch (check_field(in, out, date.year, date.year > 1752,
+                        "Please enter a 4 digit number greater than 1753 for the year: ")) {
+        case FieldCheck::passed:
+            return EntryCheck::compute_date;
+        case FieldCheck::replaced:
+            return EntryCheck::skip_date;
+        case FieldCheck::input_ended:
+            break;
     }
-    return *year_passed ? EntryCheck::compute_date : EntryCheck::skip_date;
+    return EntryCheck::input_ended;
 }
