@@ -138,11 +138,12 @@ TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
 
 TEST_F(EndToEnd, ALastLineLeftUnfinishedIsSetApartFromThisRunsLines) {
     const std::string unfinished_tails[] = {"...........      ", std::string("kept\n\0\0\0", 8)};
+    const std::string one_date_after_a_torn_line = as_text("\n" + monday_1753_file + summary(1));
     for (const std::string& tail : unfinished_tails) {
         SCOPED_TRACE(testing::PrintToString(tail));
         write_file(results_path(), tail);
         run_program("1\n1\n1753\nn\nq\n");
-        EXPECT_EQ(results(), tail + as_text("\n" + monday_1753_file + summary(1)));
+        EXPECT_EQ(results(), tail + one_date_after_a_torn_line);
     }
 }
 

@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +28,13 @@ inline constexpr auto patience = 10s;  // how long any run may take
 // programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks).
 [[noreturn]] inline void exec_program1() {
     std::vector<std::string> words;
-    const std::string_view emulator = PROGRAM1_EMULATOR;
-    for (std::size_t start = 0; start < emulator.size();) {
-        const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
-        if (end > start) {
-            words.emplace_back(emulator.substr(start, end - start));
-        }
-        start = end + 1;
+    std::istringstream emulator(PROGRAM1_EMULATOR);
+    for (std::string word; emulator >> word;) {
+        words.push_back(word);
     }
     words.emplace_back(PROGRAM1_PATH);
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words) {
         arguments.push_back(word.data());
     }

@@ -24,7 +24,10 @@ inline std::string as_text(std::string_view text) {
 inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
                           const std::filesystem::path& input, const std::filesystem::path& output,
                           const std::filesystem::path& errors) {
-    const auto quoted = [](const std::filesystem::path& path) { return "\"" + path.string() + "\""; };
+    const auto quoted = [](const std::filesystem::path& path) {
+        std::string word = "\"";
+        return word.append(path.string()).append("\"");
+    };
     const std::string command = "cd /d " + quoted(directory) + " && " + quoted(program) + " <" +
                                 quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors);
     return std::system(command.c_str());
@@ -41,12 +44,15 @@ inline std::string as_text(std::string_view text) {
 inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
                           const std::filesystem::path& input, const std::filesystem::path& output,
                           const std::filesystem::path& errors) {
-    const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
-    // Through the emulator that the build runs its foreign programs with, when there is one.
-    const std::string emulator = PROGRAM1_EMULATOR;
-    const std::string command = "cd " + quoted(directory) + " && " + emulator +
-                                (emulator.empty() ? "" : " ") + quoted(program) + " <" + quoted(input) +
-                                " >" + quoted(output) + " 2>" + quoted(errors);
+    const auto quoted = [](const std::filesystem::path& path) {
+        std::string word = "'";
+        return word.append(path.string()).append("'");
+    };
+    // Killed after 10 seconds, so that a run that loops fails at once; started through the emulator that
+    // the build runs its foreign programs with, when there is one.
+    const std::string command = "cd " + quoted(directory) + " && timeout -s KILL 10 " PROGRAM1_EMULATOR " " +
+                                quoted(program) + " <" + quoted(input) + " >" + quoted(output) + " 2>" +
+                                quoted(errors);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -266,14 +266,15 @@ struct TypedRun {
 };
 
 TEST_F(WriteFaults, AnEndingSignalAtAPromptEndsTheRunAsItAsksWithWholeLinesKept) {
+    const std::string stopped_at_a_prompt =
+        opening + date_prompts + monday_1753_console + continue_question + month_prompt;
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
         fs::remove(results_path());
         TypedRun run(work_dir());
         kill(run.child, signal_number);
         EXPECT_EQ(wait_for_exit(run.child, run.deadline), 128 + signal_number);
-        EXPECT_EQ(run.console_to_end(),
-                  opening + date_prompts + monday_1753_console + continue_question + month_prompt);
+        EXPECT_EQ(run.console_to_end(), stopped_at_a_prompt);
         EXPECT_EQ(results(), monday_1753_file);
     }
 }
