@@ -67,6 +67,38 @@ INSTANTIATE_TEST_SUITE_P(
                      summary(0)},
         DialogueCase{"InputEndsAtTheLastLetter", "1\n1\n1753\nn\n\n  \n",
                      opening + date_prompts + monday_1753_console + continue_question + closing(1) + "\n",
+                     monday_1753_file + summary(1)},
+        // The entry checks and re-entries.
+        DialogueCase{"ReenteredMonthIsComputedAndCounted", "13\n1\n1753\n5\nn\nq\n",
+                     opening + date_prompts + month_reentry +
+                         "_______________5/1/1753..... falls on a Tuesday\n" + continue_question + closing(1),
+                     "               5/1/1753..... falls on a Tuesday\n" + summary(1)},
+        DialogueCase{"ReenteredMonth13IsJanuaryOfTheNextYear", "0\n1\n1753\n13\nn\nq\n",
+                     opening + date_prompts + month_reentry +
+                         "______________13/1/1753..... falls on a Tuesday\n" + continue_question + closing(1),
+                     "              13/1/1753..... falls on a Tuesday\n" + summary(1)},
+        DialogueCase{"ReenteredMonth0IsCountedButNamesNoDay", "0\n1\n1753\n0\nn\nq\n",
+                     opening + date_prompts + month_reentry + error_line + continue_question + closing(1),
+                     summary(1)},
+        DialogueCase{"FailedMonthAndDayAskInThatOrder", "13\n32\n1753\n2\n28\nn\nq\n",
+                     opening + date_prompts + month_reentry + day_reentry +
+                         "_______________2/28/1753... falls on a Wednesday\n" + continue_question +
+                         closing(1),
+                     "               2/28/1753... falls on a Wednesday\n" + summary(1)},
+        DialogueCase{"FailedYearAsTheFirstDate", "1\n1\n1752\n1753\nn\nq\n",
+                     opening + date_prompts + year_reentry + error_line + continue_question + closing(0),
+                     summary(0)},
+        DialogueCase{"FailedYearAfterAComputedDate", "1\n1\n1753\ny\n1\n1\n1752\n1753\nn\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                         year_reentry + error_line + continue_question + closing(1),
+                     monday_1753_file + summary(1)},
+        DialogueCase{"EveryFieldFails", "0\n0\n0\n1\n1\n1753\nn\nq\n",
+                     opening + date_prompts + month_reentry + day_reentry + year_reentry + error_line +
+                         continue_question + closing(0),
+                     summary(0)},
+        DialogueCase{"InputEndsAtTheYearReentry", "1\n1\n1753\ny\n1\n1\n1",
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
+                         year_reentry + "\n" + closing(1) + "\n",
                      monday_1753_file + summary(1)}),
     case_name);
 

@@ -65,56 +65,43 @@ INSTANTIATE_TEST_SUITE_P(
     Dialogues, Program,
     testing::Values(
         DialogueCase{"SeveralDatesUntilCapitalY", "1\n1\n1753\ny\n2\n29\n2024\ny\n10\n5\n1753\nY\nq\n",
-                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                         continue_question + date_prompts +
+                     opening + date_prompts + monday_1753_console + continue_question + date_prompts +
                          "_______________2/29/2024.... falls on a Thursday\n" + continue_question +
                          date_prompts + "______________10/5/1753...... falls on a Friday\n" +
-                         continue_question + "\tThere were 3 dates processed!\n" + end_lines,
+                         continue_question + closing(3),
                      "               1/1/1753...... falls on a Monday\n"
                      "...............2/29/2024.... falls on a Thursday\n"
-                     "..............10/5/1753...... falls on a Friday\n"
-                     "\tThere were 3 dates processed!\n"},
+                     "..............10/5/1753...... falls on a Friday\n" +
+                         summary(3)},
         DialogueCase{"YesAndBadInput", "12\n25\n2026\nyes\nx\n7\n4\n1776\nn\nq\n",
                      opening + date_prompts + "______________12/25/2026...... falls on a Friday\n" +
-                         continue_question + "Please enter a number for the month of a given date: " +
-                         "Please enter a number for the month of a given date: " + date_prompts +
-                         "_______________7/4/1776.... falls on a Thursday\n" + continue_question +
-                         "\tThere were 2 dates processed!\n" + end_lines,
+                         continue_question + month_prompt + month_prompt + date_prompts +
+                         "_______________7/4/1776.... falls on a Thursday\n" + continue_question + closing(2),
                      "              12/25/2026...... falls on a Friday\n"
-                     "...............7/4/1776.... falls on a Thursday\n"
-                     "\tThere were 2 dates processed!\n"},
+                     "...............7/4/1776.... falls on a Thursday\n" +
+                         summary(2)},
         DialogueCase{"FailedFieldsAskedOnceMore", "13\n1\n1752\n5\n1753\ny\n0\n32\n2000\n2\n29\nn\nq\n",
-                     opening + date_prompts +
-                         "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
-                         "INCORRECT ENTRY\nPlease enter a 4 digit number greater than 1753 for the year: " +
-                         "ERROR! Incorrect date value processed.\n" + continue_question + date_prompts +
-                         "INCORRECT ENTRY\nPlease enter a number from 1 to 12 to signify the month: " +
-                         "INCORRECT ENTRY\nPlease enter a number from 1 to 31 for the day: " +
+                     opening + date_prompts + month_reentry + year_reentry + error_line + continue_question +
+                         date_prompts + month_reentry + day_reentry +
                          "_______________2/29/2000..... falls on a Tuesday\n" + continue_question +
-                         "\tThere was 1 date processed!\n" + end_lines,
-                     "               2/29/2000..... falls on a Tuesday\n"
-                     "\tThere was 1 date processed!\n"},
+                         closing(1),
+                     "               2/29/2000..... falls on a Tuesday\n" + summary(1)},
         DialogueCase{"CarriageReturnsEndLines", "abc\r7\r4\r1776\rn\rq\r",
                      opening + month_prompt + date_prompts +
                          "_______________7/4/1776.... falls on a Thursday\n" + continue_question + closing(1),
                      "               7/4/1776.... falls on a Thursday\n" + summary(1)},
         DialogueCase{"InputEndsAtAMonth", "1 1 1753 y",
-                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                         continue_question + "Please enter a number for the month of a given date: \n" +
-                         "\tThere was 1 date processed!\n" + end_lines + "\n",
-                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
-        DialogueCase{"InputEndsAtTheContinueQuestion", "1 1 1753",
-                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                         continue_question + "\n" + "\tThere was 1 date processed!\n" + end_lines + "\n",
-                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
+                     opening + date_prompts + monday_1753_console + continue_question + month_prompt + "\n" +
+                         closing(1) + "\n",
+                     monday_1753_file + summary(1)},
+        DialogueCase{
+            "InputEndsAtTheContinueQuestion", "1 1 1753",
+            opening + date_prompts + monday_1753_console + continue_question + "\n" + closing(1) + "\n",
+            monday_1753_file + summary(1)},
         DialogueCase{"InputEndsAtTheLastLetter", "1 1 1753 n\n\n",
-                     opening + date_prompts + "_______________1/1/1753...... falls on a Monday\n" +
-                         continue_question + "\tThere was 1 date processed!\n" + end_lines + "\n",
-                     "               1/1/1753...... falls on a Monday\n\tThere was 1 date processed!\n"},
-        DialogueCase{"NoInputAtAll", "",
-                     opening + "Please enter a number for the month of a given date: \n" +
-                         "\tThere were 0 dates processed!\n" + end_lines + "\n",
-                     "\tThere were 0 dates processed!\n"}),
+                     opening + date_prompts + monday_1753_console + continue_question + closing(1) + "\n",
+                     monday_1753_file + summary(1)},
+        DialogueCase{"NoInputAtAll", "", opening + month_prompt + "\n" + closing(0) + "\n", summary(0)}),
     case_name);
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
@@ -132,8 +119,7 @@ TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
 TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
     write_file(results_path(), "kept from before\n");
     run_program("1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(results(), "kept from before\n" + as_text("               1/1/1753...... falls on a Monday\n"
-                                                        "\tThere was 1 date processed!\n"));
+    EXPECT_EQ(results(), "kept from before\n" + as_text(monday_1753_file + summary(1)));
 }
 
 TEST_F(EndToEnd, ALastLineLeftUnfinishedIsSetApartFromThisRunsLines) {
@@ -147,9 +133,8 @@ TEST_F(EndToEnd, ALastLineLeftUnfinishedIsSetApartFromThisRunsLines) {
     }
 }
 
-const std::string one_date_console = opening + date_prompts +
-                                     "_______________1/1/1753...... falls on a Monday\n" + continue_question +
-                                     "\tThere was 1 date processed!\n" + end_lines;
+const std::string one_date_console =
+    opening + date_prompts + monday_1753_console + continue_question + closing(1);
 
 TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     fs::create_directory(results_path());

@@ -69,17 +69,26 @@ inline pid_t start(
     return child;
 }
 
-// Returns: the child's exit status, or 128 + the signal that ended it; nothing when it was still running
-// at the deadline (it is then killed).
+// Returns: the child's exit status, or 128 + the signal that ended it, once it has ended; nothing while it
+// is still running.
+inline std::optional<int> exit_status_now(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) != child) {
+        return std::nullopt;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Returns: the child's exit status, as exit_status_now; nothing when it was still running at the deadline
+// (it is then killed).
 inline std::optional<int> wait_for_exit(pid_t child, Clock::time_point deadline) {
     for (;;) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (const std::optional<int> status = exit_status_now(child)) {
+            return status;
         }
         if (Clock::now() > deadline) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            waitpid(child, nullptr, 0);
             return std::nullopt;
         }
         usleep(2000);
@@ -116,10 +125,17 @@ inline std::vector<std::string> read_to_end(const std::vector<int>& descriptors,
     return texts;
 }
 
-// Returns: what `descriptor` gave until it held `wanted` (or ended, or the deadline passed).
-inline std::string read_until(int descriptor, std::string_view wanted, Clock::time_point deadline) {
-    std::string text;
-    while (text.find(wanted) == std::string::npos && Clock::now() < deadline) {
+// Reads `descriptor` onto the end of `text` until `wanted` is in it at or after `from`, the descriptor
+// ends, or the deadline passes. Returns: where `wanted` begins in `text`; npos when it did not come.
+inline std::size_t read_until(int descriptor, std::string& text, std::string_view wanted, std::size_t from,
+                              Clock::time_point deadline) {
+    for (;;) {
+        if (const std::size_t found = text.find(wanted, from); found != std::string::npos) {
+            return found;
+        }
+        if (Clock::now() >= deadline) {
+            return std::string::npos;
+        }
         pollfd ready{descriptor, POLLIN, 0};
         if (poll(&ready, 1, 20) <= 0) {
             continue;
@@ -127,11 +143,10 @@ inline std::string read_until(int descriptor, std::string_view wanted, Clock::ti
         char buffer[4096];
         const ssize_t got = read(descriptor, buffer, sizeof buffer);
         if (got <= 0) {
-            break;
+            return std::string::npos;  // the other end has closed
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    return text;
 }
 
 struct Pipe {

@@ -248,7 +248,8 @@ struct TypedRun {
         console.close_write_end();
         warnings.close_write_end();
         type(first_half);
-        seen = read_until(console.read_end, monday_1753_console + continue_question + month_prompt, deadline);
+        read_until(console.read_end, seen, monday_1753_console + continue_question + month_prompt, 0,
+                   deadline);
     }
 
     void type(const std::string& keys) const {
