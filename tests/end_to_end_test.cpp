@@ -62,7 +62,7 @@ TEST_P(Program, WritesTheExactConsoleAndResultsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialogues, Program,
+    Table, Program,
     testing::Values(
         DialogueCase{"SeveralDatesUntilCapitalY", "1\n1\n1753\ny\n2\n29\n2024\ny\n10\n5\n1753\nY\nq\n",
                      opening + date_prompts + monday_1753_console + continue_question + date_prompts +

@@ -48,7 +48,7 @@ TEST_P(CheckEntries, AsksOnceMoreForEachFieldOutOfRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boundaries, CheckEntries,
+    Table, CheckEntries,
     testing::Values(
         EntryCase{"LowestOfEveryRange", {1, 1, 1753}, "", "", {1, 1, 1753}, EntryCheck::compute_date},
         EntryCase{"HighestMonthAndDay",

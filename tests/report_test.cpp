@@ -25,7 +25,7 @@ TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryPhrase, WriteResultLine,
+    Table, WriteResultLine,
     testing::Values(
         ResultLineCase{{1, 7, 1753}, 1, "               1/7/1753...... falls on a Sunday\n"},
         ResultLineCase{{1, 1, 1753}, 2, "               1/1/1753...... falls on a Monday\n"},

@@ -102,16 +102,16 @@ struct WeekdayCase {
     friend void PrintTo(const WeekdayCase& c, std::ostream* os) { *os << c.what; }
 };
 
-class ComputeWeekdayCodeEdge : public testing::TestWithParam<WeekdayCase> {};
+class ComputeWeekdayCode : public testing::TestWithParam<WeekdayCase> {};
 
-TEST_P(ComputeWeekdayCodeEdge, GivesTheExpectedCode) {
+TEST_P(ComputeWeekdayCode, GivesTheExpectedCode) {
     const WeekdayCase& c = GetParam();
     EXPECT_EQ(compute_weekday_code(c.month, c.day, c.year), c.code) << c.what;
 }
 
 // 3/d/1753 has a day sum of 2187 + d, so these days reach the negative day sums.
 INSTANTIATE_TEST_SUITE_P(
-    Table, ComputeWeekdayCodeEdge,
+    Table, ComputeWeekdayCode,
     testing::Values(
         WeekdayCase{"first accepted day, a Monday", 1, 1, 1753, 2},
         WeekdayCase{"first Sunday of 1753", 1, 7, 1753, 1}, WeekdayCase{"last day of 1753", 12, 31, 1753, 2},
