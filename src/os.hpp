@@ -30,7 +30,8 @@ struct AppendingFile {
 // Opens `path` for appending, creating it when missing. The open never waits: a FIFO without a reader is
 // an error. Writes to the descriptor then wait as usual. In a sticky directory that everyone may write
 // (like /tmp), a symbolic link at `path` is followed only when it belongs to the user running the program
-// or to the directory's owner, as Linux's protected_symlinks has it; another's link is refused.
+// or to the directory's owner, as Linux's protected_symlinks has it; another's link is refused. (Windows
+// has neither FIFOs nor sticky directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
@@ -50,11 +51,12 @@ bool flush_and_close(int descriptor, std::string& reason);
 
 // Reads up to `capacity` characters, waiting for input when none is there yet. A carriage return is passed
 // on as it comes. When SIGINT, SIGTERM or SIGHUP has arrived (now or since the last read), the program
-// ends here as that signal asks.
+// ends here as that signal asks (on POSIX systems; see prepare_standard_streams).
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
 
-// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise.
+// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise (always, on
+// Windows).
 void end_if_signalled();
 
 }  // namespace os

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "os.hpp"
+#include "os_platform.hpp"
 
 // A 32-bit build must be told to use 64-bit file offsets, or a results file past 2 GiB cannot be appended to.
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
@@ -45,9 +46,9 @@ void wait_until_ready(int descriptor, short events) {
 
 // Returns: the number of characters one write took, or -1 with errno set. A write that was interrupted
 // is made again, and one that found the non-blocking descriptor full waits for it first.
-ssize_t write_once(int descriptor, const char* text, std::size_t size) {
+ssize_t write_or_fail(int descriptor, std::string_view text) {
     for (;;) {
-        const ssize_t count = write(descriptor, text, size);
+        const ssize_t count = write(descriptor, text.data(), text.size());
         if (count >= 0) [[likely]] {
             return count;
         }
@@ -160,21 +161,21 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, ends_mid_line(path, descriptor)};
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    while (size > 0) {
-        const ssize_t written = write_once(descriptor, text, size);
-        if (written <= 0) [[unlikely]] {
-            reason = reason_for(written == 0 ? EIO : errno);
-            return false;
-        }
-        text += written;
-        size -= static_cast<std::size_t>(written);
+std::string_view platform::with_line_ends(std::string_view text, std::string& /*storage*/) {
+    return text;
+}
+
+std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
+    const ssize_t written = write_or_fail(descriptor, text);
+    if (written <= 0) [[unlikely]] {
+        reason = reason_for(written == 0 ? EIO : errno);
+        return 0;
     }
-    return true;
+    return static_cast<std::size_t>(written);
 }
 
 bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    const ssize_t written = write_once(descriptor, text, size);
+    const ssize_t written = write_or_fail(descriptor, {text, size});
     if (written == static_cast<ssize_t>(size)) [[likely]] {
         return true;
     }
@@ -185,7 +186,8 @@ bool append_whole(int descriptor, const char* text, std::size_t size, std::strin
     struct stat file {};
     if (fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode)) {
         // A pipe or a device cannot be cut back: the best left is to finish the line.
-        return write_all(descriptor, text + written, size - static_cast<std::size_t>(written), reason);
+        return platform::write_rest(descriptor, {text + written, size - static_cast<std::size_t>(written)},
+                                    reason);
     }
     const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
     if (end != -1 && file.st_size == end) {            // nobody has appended after it

@@ -1,6 +1,6 @@
 // The program's calls into Windows. The results file is opened, written, cut back and flushed through the
-// Windows file API, which tells how much a failed write took and why; the console is written through its
-// handles and read through the C runtime, whose text mode turns typed line ends into line feeds and takes
+// Windows file API, which tells why a write failed; the console is written through its handles too and
+// read through the C runtime, whose text mode turns typed line ends into line feeds and takes
 // Ctrl-Z as the end of the input. Line feeds are written as carriage return and line feed, the line end of
 // Windows text files and consoles, so that each line is one write of a size known beforehand.
 
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "os.hpp"
+#include "os_platform.hpp"
 #include "os_test_seam.hpp"
 
 namespace os {
@@ -24,19 +25,6 @@ namespace {
 
 // How many more characters the disk takes, for tests; below 0, as many as it has room for.
 long long free_space_for_tests = -1;
-
-// Returns: `text` with each line feed made a carriage return and line feed.
-std::string with_windows_line_ends(const char* text, std::size_t size) {
-    std::string converted;
-    converted.reserve(size + size / 8);
-    for (const char character : std::string_view(text, size)) {
-        if (character == '\n') {
-            converted += '\r';
-        }
-        converted += character;
-    }
-    return converted;
-}
 
 // Returns: the system's message for `error`, with the words a POSIX system uses for the faults both have.
 std::string reason_for(DWORD error) {
@@ -82,18 +70,14 @@ bool is_disk_file(HANDLE file) {
     return GetFileType(file) == FILE_TYPE_DISK;
 }
 
-// One WriteFile of `size` characters, at the end of the file when `at_end`.
-// Returns: whether it succeeded; `written` says how many it reports taken.
-bool write_once(HANDLE file, const char* text, DWORD size, DWORD& written, bool at_end) {
-    OVERLAPPED end_of_file{};  // an offset of all ones writes at the end of the file, as appending does
-    end_of_file.Offset = 0xFFFFFFFF;
-    end_of_file.OffsetHigh = 0xFFFFFFFF;
-    OVERLAPPED* const position = at_end ? &end_of_file : nullptr;
+// Returns: whether one WriteFile succeeded; `written` says how many characters it reports taken.
+bool write_file(HANDLE file, std::string_view text, DWORD& written) {
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
     written = 0;
     if (free_space_for_tests >= 0 && size > free_space_for_tests) {
         // A full disk as some file systems give it: part of the write is taken, none of it reported.
         DWORD taken = 0;
-        (void)WriteFile(file, text, static_cast<DWORD>(free_space_for_tests), &taken, position);
+        (void)WriteFile(file, text.data(), static_cast<DWORD>(free_space_for_tests), &taken, nullptr);
         free_space_for_tests = 0;
         SetLastError(ERROR_DISK_FULL);
         return false;
@@ -101,25 +85,20 @@ bool write_once(HANDLE file, const char* text, DWORD size, DWORD& written, bool 
     if (free_space_for_tests >= 0) {
         free_space_for_tests -= size;
     }
-    return WriteFile(file, text, size, &written, position) != 0;
+    return WriteFile(file, text.data(), size, &written, nullptr) != 0;
 }
 
-// Writes all of `text` to `file` in as many writes as it takes. Returns: whether all of it was written.
-bool write_rest(HANDLE file, std::string_view text, bool at_end, std::string& reason) {
-    while (!text.empty()) {
-        DWORD written = 0;
-        const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
-        if (!write_once(file, text.data(), size, written, at_end)) {
-            reason = reason_for(GetLastError());
-            return false;
-        }
-        if (written == 0) {
-            reason = reason_for(ERROR_DISK_FULL);
-            return false;
-        }
-        text.remove_prefix(written);
+// Cuts the file back to `size` characters, through a handle of its own that may write anywhere (the
+// file's own handle may only append).
+void cut_back(HANDLE file, LARGE_INTEGER size) {
+    const HANDLE writer = ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    if (writer == INVALID_HANDLE_VALUE) {
+        return;
     }
-    return true;
+    if (SetFilePointerEx(writer, size, nullptr, FILE_BEGIN)) {
+        (void)SetEndOfFile(writer);
+    }
+    CloseHandle(writer);
 }
 
 // Returns: whether the file's last character is something other than a line feed. A file that cannot be
@@ -166,14 +145,15 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     const int wide_size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
     std::wstring wide_path(static_cast<std::size_t>(std::max(wide_size, 1)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path, -1, wide_path.data(), wide_size);
-    // Others may read and append while the file is open. Writing as well as appending lets a line the
-    // file did not take whole be cut off again; reading lets an unfinished last line be found.
+    // Appending only, so that every write goes to the end of the file, as others may read and append
+    // while it is open; reading lets an unfinished last line be found, and the file's size be known.
     const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    HANDLE file = CreateFileW(wide_path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_DATA, sharing,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD append = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    HANDLE file = CreateFileW(wide_path.c_str(), append | FILE_READ_DATA, sharing, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-        file = CreateFileW(wide_path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA, sharing, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file = CreateFileW(wide_path.c_str(), append, sharing, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     }
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -193,25 +173,48 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, torn};
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    return write_rest(handle_of(descriptor), with_windows_line_ends(text, size), false, reason);
+std::string_view platform::with_line_ends(std::string_view text, std::string& storage) {
+    storage.reserve(text.size() + text.size() / 8);
+    for (const char character : text) {
+        if (character == '\n') {
+            storage += '\r';
+        }
+        storage += character;
+    }
+    return storage;
+}
+
+std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
+    DWORD written = 0;
+    if (!write_file(handle_of(descriptor), text, written)) {
+        reason = reason_for(GetLastError());
+        return 0;
+    }
+    if (written == 0) {
+        reason = reason_for(ERROR_DISK_FULL);
+    }
+    return written;
 }
 
 bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
-    const std::string line = with_windows_line_ends(text, size);
+    std::string storage;
+    const std::string_view line = platform::with_line_ends({text, size}, storage);
     const bool disk_file = is_disk_file(file);
     LARGE_INTEGER start{};
     const bool start_known = disk_file && GetFileSizeEx(file, &start);
     DWORD written = 0;
-    const auto line_size = static_cast<DWORD>(std::min<std::size_t>(line.size(), INT_MAX));
-    const bool succeeded = write_once(file, line.data(), line_size, written, true);
+    const bool succeeded = write_file(file, line, written);
     if (succeeded && written == line.size()) [[likely]] {
         return true;
     }
     if (!disk_file) {
         // A pipe or a device cannot be cut back: the best left is to finish the line.
-        return succeeded && write_rest(file, std::string_view(line).substr(written), true, reason);
+        if (!succeeded) {
+            reason = reason_for(GetLastError());
+            return false;
+        }
+        return platform::write_rest(descriptor, line.substr(written), reason);
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
     // A failed write may have taken part of the line without saying so: the file's size tells. The part is
@@ -219,9 +222,7 @@ bool append_whole(int descriptor, const char* text, std::size_t size, std::strin
     LARGE_INTEGER end{};
     if (start_known && GetFileSizeEx(file, &end) && end.QuadPart > start.QuadPart &&
         end.QuadPart <= start.QuadPart + static_cast<long long>(line.size())) {
-        if (SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
-            (void)SetEndOfFile(file);
-        }
+        cut_back(file, start);
     }
     return false;
 }
