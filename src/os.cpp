@@ -4,9 +4,9 @@
 
 #include "os_platform.hpp"
 
-namespace os {
+namespace os::platform {
 
-bool platform::write_rest(int descriptor, std::string_view text, std::string& reason) {
+bool write_rest(int descriptor, std::string_view text, std::string& reason) {
     while (!text.empty()) {
         const std::size_t written = write_once(descriptor, text, reason);
         if (written == 0) [[unlikely]] {
@@ -17,9 +17,4 @@ bool platform::write_rest(int descriptor, std::string_view text, std::string& re
     return true;
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    std::string storage;
-    return platform::write_rest(descriptor, platform::with_line_ends({text, size}, storage), reason);
-}
-
-}  // namespace os
+}  // namespace os::platform

@@ -5,6 +5,7 @@
 // includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
 // shows it ("No space left on device"); the words are the same on both platforms for the same fault.
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 
@@ -55,8 +56,18 @@ bool flush_and_close(int descriptor, std::string& reason);
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
 
-// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise (always, on
-// Windows).
-void end_if_signalled();
+// The ending signal that has arrived; 0 while none has (always, on Windows). Only the signal handler sets it.
+extern volatile std::sig_atomic_t arrived_signal;
+
+// Ends the program as the signal in arrived_signal asks. Preconditions: one has arrived.
+[[noreturn]] void end_as_signalled();
+
+// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise. Inline: the
+// console looks before each answer.
+inline void end_if_signalled() {
+    if (arrived_signal != 0) [[unlikely]] {
+        end_as_signalled();
+    }
+}
 
 }  // namespace os

@@ -9,10 +9,6 @@
 
 namespace os::platform {
 
-// Returns: `text` with its line ends as the platform's text files and consoles have them: `text` itself
-// where that is a line feed, else a copy made in `storage`.
-std::string_view with_line_ends(std::string_view text, std::string& storage);
-
 // Writes to the descriptor once, waiting while it is not ready and making an interrupted write again.
 // Returns: how many characters of `text` it took, at least one; 0 when it took none (`reason` says why).
 std::size_t write_once(int descriptor, std::string_view text, std::string& reason);

@@ -24,9 +24,6 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The ending signal that has arrived; 0 while none has.
-volatile std::sig_atomic_t arrived_signal = 0;
-
 extern "C" void record_signal(int signal_number) {
     arrived_signal = signal_number;
 }
@@ -161,8 +158,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, ends_mid_line(path, descriptor)};
 }
 
-std::string_view platform::with_line_ends(std::string_view text, std::string& /*storage*/) {
-    return text;
+bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
+    return platform::write_rest(descriptor, {text, size}, reason);  // a line feed ends a line here
 }
 
 std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
@@ -226,11 +223,10 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     }
 }
 
-void end_if_signalled() {
+volatile std::sig_atomic_t arrived_signal = 0;
+
+void end_as_signalled() {
     const int signal_number = arrived_signal;
-    if (signal_number == 0) [[likely]] {
-        return;
-    }
     (void)signal(signal_number, SIG_DFL);
     (void)raise(signal_number);
     _exit(128 + signal_number);  // not reached: the default action of each of them ends the program

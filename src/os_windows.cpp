@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,19 @@ std::string reason_for(DWORD error) {
         words.pop_back();
     }
     return words.empty() ? "system error " + std::to_string(error) : words;
+}
+
+// Returns: `text` with each line feed made a carriage return and line feed.
+std::string with_windows_line_ends(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 8);
+    for (const char character : text) {
+        if (character == '\n') {
+            converted += '\r';
+        }
+        converted += character;
+    }
+    return converted;
 }
 
 HANDLE handle_of(int descriptor) {
@@ -173,15 +187,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, torn};
 }
 
-std::string_view platform::with_line_ends(std::string_view text, std::string& storage) {
-    storage.reserve(text.size() + text.size() / 8);
-    for (const char character : text) {
-        if (character == '\n') {
-            storage += '\r';
-        }
-        storage += character;
-    }
-    return storage;
+bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
+    return platform::write_rest(descriptor, with_windows_line_ends({text, size}), reason);
 }
 
 std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
@@ -198,8 +205,7 @@ std::size_t platform::write_once(int descriptor, std::string_view text, std::str
 
 bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
-    std::string storage;
-    const std::string_view line = platform::with_line_ends({text, size}, storage);
+    const std::string line = with_windows_line_ends({text, size});
     const bool disk_file = is_disk_file(file);
     LARGE_INTEGER start{};
     const bool start_known = disk_file && GetFileSizeEx(file, &start);
@@ -214,7 +220,7 @@ bool append_whole(int descriptor, const char* text, std::size_t size, std::strin
             reason = reason_for(GetLastError());
             return false;
         }
-        return platform::write_rest(descriptor, line.substr(written), reason);
+        return platform::write_rest(descriptor, std::string_view(line).substr(written), reason);
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
     // A failed write may have taken part of the line without saying so: the file's size tells. The part is
@@ -244,6 +250,10 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
 }
 
-void end_if_signalled() {}
+volatile std::sig_atomic_t arrived_signal = 0;  // there are no such signals to record
+
+void end_as_signalled() {
+    std::abort();  // not reached: nothing sets arrived_signal here
+}
 
 }  // namespace os

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "expected_dialogue.hpp"
 #include "report.hpp"
+#include "scratch_directory.hpp"
 
 namespace {
 
 using namespace texts;
 
-// A descriptor that takes `room` characters, each hand-over whole or not at all, as a filling disk does.
+// A descriptor that takes `room` characters, each write whole or not at all, as a filling disk does.
 struct FillingDisk {
     std::size_t room = 0;
     std::vector<std::string> handed_over;
@@ -74,6 +78,28 @@ TEST(DescriptorOutputBuffer, HandsOverTextLongerThanItselfInOrder) {
     }
     EXPECT_EQ(joined, "start\n" + text);
     EXPECT_GT(disk.handed_over.size(), 1u);
+}
+
+TEST(DescriptorInputBuffer, ReadsNothingMoreAfterTheFirstEndOfInput) {
+    // A terminal gives an end of input at Ctrl-D and goes on taking keys after it; a growing file stands
+    // in for it here. The end of input the dialogue has seen must stay the end.
+    const ScratchDirectory scratch("program1-input");
+    ASSERT_FALSE(scratch.path().empty());
+    const auto typed = scratch.path() / "typed";
+    write_file(typed, "7");
+    std::FILE* const file = std::fopen(typed.string().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    DescriptorInputBuffer buffer(fileno(file));
+    std::istream in(&buffer);
+    std::string first;
+    in >> first;
+    EXPECT_EQ(first, "7");
+    EXPECT_TRUE(in.eof());
+
+    std::ofstream(typed, std::ios::app) << "8\n";
+    in.clear();
+    EXPECT_EQ(in.get(), std::istream::traits_type::eof());
+    std::fclose(file);
 }
 
 }  // namespace
