@@ -36,9 +36,7 @@ private:
     WriteText write_text_;
     std::function<void(const std::string&)> report_failure_;
     bool failed_ = false;
-    // Many times the longest text the dialogue writes between two flushes, and small, so that the
-    // buffers and streams each date touches lie together.
-    std::array<char, 1024> collected_{};
+    std::array<char, 1024> collected_{};  // many times the longest text the dialogue writes between flushes
 };
 
 // Reads a descriptor in large blocks. The first end of input (or read error) is final: the buffer reads
@@ -53,5 +51,5 @@ protected:
 private:
     int descriptor_;
     bool ended_ = false;
-    std::vector<char> block_ = std::vector<char>(65536);  // apart from the objects each date touches
+    std::vector<char> block_ = std::vector<char>(65536);
 };

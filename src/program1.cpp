@@ -16,7 +16,7 @@ namespace {
 // one already read ahead into the input buffer.
 class BeforeEachAnswer final : public std::streambuf {
 public:
-    explicit BeforeEachAnswer(std::streambuf& console) : console_(console) {}
+    explicit BeforeEachAnswer(DescriptorOutputBuffer& console) : console_(console) {}
 
 protected:
     int sync() override {
@@ -26,7 +26,7 @@ protected:
     }
 
 private:
-    std::streambuf& console_;
+    DescriptorOutputBuffer& console_;  // final: its flush is called directly
 };
 
 }  // namespace
