@@ -20,10 +20,9 @@ int DescriptorOutputBuffer::sync() {
     const auto size = static_cast<std::size_t>(pptr() - pbase());
     setp(collected_.data(), collected_.data() + collected_.size());
     if (size > 0 && !failed_) {
-        std::string reason;
-        if (!write_text_(descriptor_, collected_.data(), size, reason)) [[unlikely]] {
+        if (!write_text_(descriptor_, collected_.data(), size, failure_reason_)) [[unlikely]] {
             failed_ = true;
-            report_failure_(reason);
+            report_failure_(failure_reason_);
         }
     }
     return failed_ ? -1 : 0;

@@ -36,6 +36,7 @@ private:
     WriteText write_text_;
     std::function<void(const std::string&)> report_failure_;
     bool failed_ = false;
+    std::string failure_reason_;  // filled only by a failed write
     std::array<char, 1024> collected_{};  // many times the longest text the dialogue writes between flushes
 };
 
