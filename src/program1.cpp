@@ -1,6 +1,7 @@
 // Asks for dates on the console, tells the weekday of each, and appends the results to morvinta.txt.
 
 #include <iostream>
+#include <string_view>
 
 #include "descriptor_buffers.hpp"
 #include "dialogue.hpp"
@@ -29,9 +30,31 @@ private:
     DescriptorOutputBuffer& console_;  // final: its flush is called directly
 };
 
+constexpr std::string_view usage =
+    "Usage: program1\n"
+    "Asks for a month, a day and a year, tells on which day of the week the date falls,\n"
+    "and asks for another date while you answer y. It takes no arguments.\n"
+    "Every computed date and each run's count of dates are appended to morvinta.txt\n"
+    "in the directory it is started from.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "The manual: man program1\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // These two answer at once, with nothing read and no results file touched; any other argument is
+    // ignored.
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << usage << std::flush;
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "program1 " PROGRAM1_VERSION "\n" << std::flush;
+        return 0;
+    }
     os::prepare_standard_streams();
     ResultsFile results(results_file_name, std::cerr);
     DescriptorOutputBuffer console_output(os::standard_output, os::write_all, [](const std::string& reason) {

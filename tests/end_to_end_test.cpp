@@ -34,12 +34,12 @@ protected:
     fs::path results_path() const { return work_dir() / "morvinta.txt"; }
     std::string results() const { return read_file(results_path()); }
 
-    // Runs the program on `input`.
-    ProgramRun run_program(const std::string& input) {
+    // Runs the program on `input`, with `arguments`.
+    ProgramRun run_program(const std::string& input, const std::string& arguments = "") {
         write_file(root() / "input", input);
         ProgramRun result;
-        result.exit_status = run_redirected(fs::absolute(PROGRAM1_PATH), work_dir(), root() / "input",
-                                            root() / "console", root() / "warnings");
+        result.exit_status = run_redirected(fs::absolute(PROGRAM1_PATH), arguments, work_dir(),
+                                            root() / "input", root() / "console", root() / "warnings");
         result.console = read_file(root() / "console");
         result.warnings = read_file(root() / "warnings");
         return result;
@@ -146,6 +146,32 @@ TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     EXPECT_TRUE(warned.ends_with("; results are shown on the console only" + as_text("\n"))) << warned;
     EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
     EXPECT_EQ(run_result.exit_status, 0);
+}
+
+TEST_F(EndToEnd, HelpAndVersionAnswerAtOnceAndTouchNoFile) {
+    const ProgramRun help = run_program("1\n1\n1753\nn\nq\n", "--help");
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_TRUE(help.console.starts_with(as_text("Usage: program1\n"))) << help.console;
+    EXPECT_NE(help.console.find("morvinta.txt"), std::string::npos) << help.console;
+    EXPECT_EQ(help.warnings, "");
+
+    const ProgramRun version = run_program("1\n1\n1753\nn\nq\n", "--version");
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.console, as_text("program1 " PROGRAM1_VERSION "\n"));
+    EXPECT_EQ(version.warnings, "");
+
+    EXPECT_FALSE(fs::exists(results_path()));
+}
+
+TEST_F(EndToEnd, AnyOtherArgumentIsIgnored) {
+    for (const char* const arguments : {"-h", "--help --version", "-V"}) {
+        SCOPED_TRACE(arguments);
+        fs::remove(results_path());
+        const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", arguments);
+        EXPECT_EQ(run_result.console, as_text(one_date_console));
+        EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+        EXPECT_EQ(run_result.exit_status, 0);
+    }
 }
 
 }  // namespace

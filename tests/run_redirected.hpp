@@ -19,17 +19,17 @@ inline std::string as_text(std::string_view text) {
     return crlf;
 }
 
-// Returns: the exit status of `program`, run in `directory` with the given files as standard input,
-// output and error.
-inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
-                          const std::filesystem::path& input, const std::filesystem::path& output,
-                          const std::filesystem::path& errors) {
+// Returns: the exit status of `program`, run in `directory` with `arguments` (words that need no quoting)
+// and the given files as standard input, output and error.
+inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
+                          const std::filesystem::path& directory, const std::filesystem::path& input,
+                          const std::filesystem::path& output, const std::filesystem::path& errors) {
     const auto quoted = [](const std::filesystem::path& path) {
         std::string word = "\"";
         return word.append(path.string()).append("\"");
     };
-    const std::string command = "cd /d " + quoted(directory) + " && " + quoted(program) + " <" +
-                                quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors);
+    const std::string command = "cd /d " + quoted(directory) + " && " + quoted(program) + " " + arguments +
+                                " <" + quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors);
     return std::system(command.c_str());
 }
 
@@ -41,9 +41,9 @@ inline std::string as_text(std::string_view text) {
     return std::string(text);
 }
 
-inline int run_redirected(const std::filesystem::path& program, const std::filesystem::path& directory,
-                          const std::filesystem::path& input, const std::filesystem::path& output,
-                          const std::filesystem::path& errors) {
+inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
+                          const std::filesystem::path& directory, const std::filesystem::path& input,
+                          const std::filesystem::path& output, const std::filesystem::path& errors) {
     const auto quoted = [](const std::filesystem::path& path) {
         std::string word = "'";
         return word.append(path.string()).append("'");
@@ -51,8 +51,8 @@ inline int run_redirected(const std::filesystem::path& program, const std::files
     // Killed after 10 seconds, so that a run that loops fails at once; started through the emulator that
     // the build runs its foreign programs with, when there is one.
     const std::string command = "cd " + quoted(directory) + " && timeout -s KILL 10 " PROGRAM1_EMULATOR " " +
-                                quoted(program) + " <" + quoted(input) + " >" + quoted(output) + " 2>" +
-                                quoted(errors);
+                                quoted(program) + " " + arguments + " <" + quoted(input) + " >" +
+                                quoted(output) + " 2>" + quoted(errors);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
