@@ -41,20 +41,26 @@ void wait_until_ready(int descriptor, short events) {
     (void)poll(&ready, 1, -1);
 }
 
-// Returns: the number of characters one write took, or -1 with errno set. A write that was interrupted
-// is made again, and one that found the non-blocking descriptor full waits for it first.
-ssize_t write_or_fail(int descriptor, std::string_view text) {
+// Returns: what `transfer` (one read or write) gave: a count, or -1 with errno set. A transfer that was
+// interrupted is made again, and one that found the non-blocking descriptor not ready waits for it first.
+template <typename Transfer>
+ssize_t transfer_once(int descriptor, short ready_for, Transfer transfer) {
     for (;;) {
-        const ssize_t count = write(descriptor, text.data(), text.size());
+        const ssize_t count = transfer();
         if (count >= 0) [[likely]] {
             return count;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(descriptor, POLLOUT);
+            wait_until_ready(descriptor, ready_for);
         } else if (errno != EINTR) {
             return -1;
         }
     }
+}
+
+// Returns: the number of characters one write took, or -1 with errno set.
+ssize_t write_or_fail(int descriptor, std::string_view text) {
+    return transfer_once(descriptor, POLLOUT, [=] { return write(descriptor, text.data(), text.size()); });
 }
 
 // Returns: why a regular file took only part of a write that ended at `end`: the process's file size
@@ -209,18 +215,10 @@ bool flush_and_close(int descriptor, std::string& reason) {
 }
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
-    for (;;) {
-        end_if_signalled();
-        const ssize_t count = read(descriptor, buffer, capacity);
-        if (count >= 0) [[likely]] {
-            return count;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(descriptor, POLLIN);
-        } else if (errno != EINTR) {
-            return -1;
-        }
-    }
+    return transfer_once(descriptor, POLLIN, [=] {
+        end_if_signalled();  // before each wait for input, and after each interrupted one
+        return read(descriptor, buffer, capacity);
+    });
 }
 
 volatile std::sig_atomic_t arrived_signal = 0;

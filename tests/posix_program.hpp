@@ -185,20 +185,33 @@ struct Outcome {
     std::optional<int> exit_status;  // nothing: it did not end in time
 };
 
+// program1 started in `directory` with standard input from the file `input`, and its console and warnings
+// on pipes that the caller reads.
+struct PipedRun {
+    Pipe console, warnings;
+    pid_t child = -1;
+
+    PipedRun(
+        const std::filesystem::path& directory, const std::filesystem::path& input,
+        const std::function<void()>& in_child = [] {}) {
+        const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child);
+        close(input_descriptor);
+        console.close_write_end();
+        warnings.close_write_end();
+    }
+};
+
 // Runs program1 in `directory` with standard input from the file `input`, and collects its console and
-// warnings through pipes.
+// warnings.
 inline Outcome run_on_file(
     const std::filesystem::path& directory, const std::filesystem::path& input,
     const std::function<void()>& in_child = [] {}) {
     const auto deadline = Clock::now() + patience;
-    const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-    Pipe console, warnings;
-    const pid_t child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child);
-    close(input_descriptor);
-    console.close_write_end();
-    warnings.close_write_end();
-    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
-    return {texts[0], texts[1], wait_for_exit(child, deadline)};
+    const PipedRun run(directory, input, in_child);
+    const std::vector<std::string> texts =
+        read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
+    return {texts[0], texts[1], wait_for_exit(run.child, deadline)};
 }
 
 }  // namespace posix_program

@@ -58,6 +58,17 @@ std::size_t line_count(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+const std::string file_too_large =
+    "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n";
+
+// Returns: what limits the program's files to `size` bytes, in the child before it starts.
+std::function<void()> file_size_limit(rlim_t size) {
+    return [size] {
+        const rlimit limit{size, size};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
 class WriteFaults : public testing::Test {
 protected:
     void SetUp() override {
@@ -84,15 +95,10 @@ private:
 
 TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
     // Two whole lines take 96 bytes; the third would end at 144.
-    const Outcome limited = run_program(mondays_input(3), [] {
-        const rlimit limit{120, 120};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const Outcome limited = run_program(mondays_input(3), file_size_limit(120));
     EXPECT_EQ(limited.exit_status, 0);
     EXPECT_EQ(limited.console, mondays_console(3));
-    EXPECT_EQ(
-        limited.warnings,
-        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    EXPECT_EQ(limited.warnings, file_too_large);
     const std::string two_lines = mondays_file(2).substr(0, 2 * monday_1753_file.size());
     EXPECT_EQ(results(), two_lines);
 
@@ -104,15 +110,10 @@ TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
 TEST_F(WriteFaults, AFileAlreadyAtTheSizeLimitIsLeftAsItWas) {
     const std::string earlier = mondays_file(1);
     write_file(results_path(), earlier);
-    const Outcome limited = run_program(mondays_input(1), [size = earlier.size()] {
-        const rlimit limit{size, size};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const Outcome limited = run_program(mondays_input(1), file_size_limit(earlier.size()));
     EXPECT_EQ(limited.exit_status, 0);
     EXPECT_EQ(limited.console, mondays_console(1));
-    EXPECT_EQ(
-        limited.warnings,
-        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    EXPECT_EQ(limited.warnings, file_too_large);
     EXPECT_EQ(results(), earlier);
 }
 
@@ -157,18 +158,13 @@ TEST_F(WriteFaults, AConsoleReaderThatQuitsEarlyLosesNoResults) {
     const fs::path input_path = work_dir() / "input";
     write_file(input_path, mondays_input(300));
     const auto deadline = Clock::now() + patience;
-    const int input = open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
-    Pipe console, warnings;
-    const pid_t child = start(work_dir(), input, console.write_end, warnings.write_end);
-    close(input);
-    console.close_write_end();
-    warnings.close_write_end();
+    PipedRun run(work_dir(), input_path);
     char first_bytes[10];
-    EXPECT_EQ(::read(console.read_end, first_bytes, sizeof first_bytes), 10);
-    console.close_read_end();
-    const std::string warned = read_to_end({warnings.read_end}, deadline)[0];
+    EXPECT_EQ(::read(run.console.read_end, first_bytes, sizeof first_bytes), 10);
+    run.console.close_read_end();
+    const std::string warned = read_to_end({run.warnings.read_end}, deadline)[0];
 
-    EXPECT_EQ(wait_for_exit(child, deadline), 0);
+    EXPECT_EQ(wait_for_exit(run.child, deadline), 0);
     EXPECT_EQ(results(), mondays_file(300));
     EXPECT_LE(line_count(warned), 1u) << warned;
 }
@@ -284,17 +280,12 @@ TEST_F(WriteFaults, AnEndingSignalTakesNoAnswerThatWasAlreadyReadAhead) {
     const fs::path input_path = work_dir() / "input";
     write_file(input_path, mondays_input(2000));  // read in one block
     const auto deadline = Clock::now() + patience;
-    const int input = open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
-    Pipe console, warnings;
-    const pid_t child = start(work_dir(), input, console.write_end, warnings.write_end);
-    close(input);
-    console.close_write_end();
-    warnings.close_write_end();
+    const PipedRun run(work_dir(), input_path);
     std::this_thread::sleep_for(300ms);  // until the console's pipe is full and the program waits on it
-    kill(child, SIGTERM);
-    const std::string shown = read_to_end({console.read_end}, deadline)[0];
+    kill(run.child, SIGTERM);
+    const std::string shown = read_to_end({run.console.read_end}, deadline)[0];
 
-    EXPECT_EQ(wait_for_exit(child, deadline), 128 + SIGTERM);
+    EXPECT_EQ(wait_for_exit(run.child, deadline), 128 + SIGTERM);
     EXPECT_EQ(shown.find(end_lines), std::string::npos) << "the run went on to its end";
     std::size_t reported = 0;
     for (std::size_t at = shown.find(monday_1753_console); at != std::string::npos;
