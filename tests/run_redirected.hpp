@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the built program through the system's command interpreter, with its standard streams on files:
-// the one place where the end-to-end tests differ between platforms.
+// Runs the built program through the system's command interpreter, with its standard streams on files and
+// a deadline: the one place where the end-to-end tests differ between platforms.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,9 @@
 #include <string_view>
 
 #ifdef _WIN32
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 // Returns: `text` with its line ends as Windows text files and consoles have them.
 inline std::string as_text(std::string_view text) {
@@ -28,9 +31,31 @@ inline int run_redirected(const std::filesystem::path& program, const std::strin
         std::string word = "\"";
         return word.append(path.string()).append("\"");
     };
-    const std::string command = "cd /d " + quoted(directory) + " && " + quoted(program) + " " + arguments +
-                                " <" + quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors);
-    return std::system(command.c_str());
+    std::string command = "cmd /s /c \"cd /d " + quoted(directory) + " && " + quoted(program) + " " +
+                          arguments + " <" + quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors) +
+                          "\"";
+    // The interpreter and the program run in a job that is ended after 10 seconds, so that a run that
+    // loops fails at once.
+    const HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (job == nullptr || !CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                          nullptr, nullptr, &startup, &started)) {
+        return -1;
+    }
+    AssignProcessToJobObject(job, started.hProcess);
+    ResumeThread(started.hThread);
+    if (WaitForSingleObject(started.hProcess, 10000) == WAIT_TIMEOUT) {
+        TerminateJobObject(job, 137);
+        WaitForSingleObject(started.hProcess, INFINITE);
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    CloseHandle(job);
+    return static_cast<int>(status);
 }
 
 #else
