@@ -8,6 +8,18 @@
 #include <string>
 #include <string_view>
 
+// Returns: `path` between two `quote` characters, as the command interpreter takes a path with blanks.
+inline std::string quoted(const std::filesystem::path& path, char quote) {
+    std::string word(1, quote);
+    return word.append(path.string()).append(1, quote);
+}
+
+// Returns: the part of a command line that puts standard input, output and error on these files.
+inline std::string redirections(const std::filesystem::path& input, const std::filesystem::path& output,
+                                const std::filesystem::path& errors, char quote) {
+    return " <" + quoted(input, quote) + " >" + quoted(output, quote) + " 2>" + quoted(errors, quote);
+}
+
 #ifdef _WIN32
 
 #define WIN32_LEAN_AND_MEAN
@@ -27,13 +39,8 @@ inline std::string as_text(std::string_view text) {
 inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
                           const std::filesystem::path& directory, const std::filesystem::path& input,
                           const std::filesystem::path& output, const std::filesystem::path& errors) {
-    const auto quoted = [](const std::filesystem::path& path) {
-        std::string word = "\"";
-        return word.append(path.string()).append("\"");
-    };
-    std::string command = "cmd /s /c \"cd /d " + quoted(directory) + " && " + quoted(program) + " " +
-                          arguments + " <" + quoted(input) + " >" + quoted(output) + " 2>" + quoted(errors) +
-                          "\"";
+    std::string command = "cmd /s /c \"cd /d " + quoted(directory, '"') + " && " + quoted(program, '"') +
+                          " " + arguments + redirections(input, output, errors, '"') + "\"";
     // The interpreter and the program run in a job that is ended after 10 seconds, so that a run that
     // loops fails at once.
     const HANDLE job = CreateJobObjectA(nullptr, nullptr);
@@ -69,15 +76,11 @@ inline std::string as_text(std::string_view text) {
 inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
                           const std::filesystem::path& directory, const std::filesystem::path& input,
                           const std::filesystem::path& output, const std::filesystem::path& errors) {
-    const auto quoted = [](const std::filesystem::path& path) {
-        std::string word = "'";
-        return word.append(path.string()).append("'");
-    };
     // Killed after 10 seconds, so that a run that loops fails at once; started through the emulator that
     // the build runs its foreign programs with, when there is one.
-    const std::string command = "cd " + quoted(directory) + " && timeout -s KILL 10 " PROGRAM1_EMULATOR " " +
-                                quoted(program) + " " + arguments + " <" + quoted(input) + " >" +
-                                quoted(output) + " 2>" + quoted(errors);
+    const std::string command = "cd " + quoted(directory, '\'') +
+                                " && timeout -s KILL 10 " PROGRAM1_EMULATOR " " + quoted(program, '\'') +
+                                " " + arguments + redirections(input, output, errors, '\'');
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
