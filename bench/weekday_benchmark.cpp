@@ -2,8 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "report.hpp"
@@ -28,8 +27,19 @@ const std::vector<DateTriple>& every_day() {
     return dates;
 }
 
+// Times the weekday of every day from 1753 to 2752, after checking each against the standard library's.
 void ComputeWeekdayCode(benchmark::State& state) {
     const std::vector<DateTriple>& dates = every_day();
+    for (const DateTriple& date : dates) {
+        using namespace std::chrono;
+        const year_month_day ymd(year(date.year), month(static_cast<unsigned>(date.month)),
+                                 day(static_cast<unsigned>(date.day)));
+        if (compute_weekday_code(date.month, date.day, date.year) !=
+            static_cast<std::int32_t>(weekday(sys_days(ymd)).c_encoding()) + 1) {
+            state.SkipWithError("a weekday differs from std::chrono's");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (const DateTriple& date : dates) {
             benchmark::DoNotOptimize(compute_weekday_code(date.month, date.day, date.year));
@@ -39,29 +49,15 @@ void ComputeWeekdayCode(benchmark::State& state) {
 }
 BENCHMARK(ComputeWeekdayCode);
 
-void StdChronoWeekday(benchmark::State& state) {
-    using namespace std::chrono;
-    const std::vector<DateTriple>& dates = every_day();
-    for (auto _ : state) {
-        for (const DateTriple& date : dates) {
-            const year_month_day ymd(year(date.year), month(static_cast<unsigned>(date.month)),
-                                     day(static_cast<unsigned>(date.day)));
-            benchmark::DoNotOptimize(weekday(sys_days(ymd)).c_encoding() + 1);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
-}
-BENCHMARK(StdChronoWeekday);
-
 void WriteResultLine(benchmark::State& state) {
-    std::ostringstream out;
+    std::string written;
+    Writer out(written);
     const DateTriple date{12, 31, 2026};
     for (auto _ : state) {
-        out.seekp(0);
-        out << std::setfill('_');
-        write_result_line(out, date, 5);
+        written.clear();
+        write_result_line(out, '_', date, 5);
     }
-    benchmark::DoNotOptimize(out.str());
+    benchmark::DoNotOptimize(written);
 }
 BENCHMARK(WriteResultLine);
 

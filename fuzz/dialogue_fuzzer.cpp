@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,13 +98,12 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::ostringstream out;
-    std::ostringstream results;
+    std::string console;
+    std::string file;
+    Console typed{Reader(std::string_view(reinterpret_cast<const char*>(data), size)), Writer(console)};
+    Writer results(file);
     bool closed = false;
-    run_dialogue(in, out, results, [&] { closed = true; });
-    const std::string console = out.str();
-    const std::string file = results.str();
+    run_dialogue(typed, results, [&] { closed = true; });
 
     require(closed, "the results are closed");
     // Every prompt consumes input, so the console grows with the input, never beyond it.

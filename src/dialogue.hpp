@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <istream>
-#include <ostream>
+
+#include "console.hpp"
 
 // Runs the whole dialogue: the opening lines, one date after another while the user answers y, the
 // summary, `close_results`, the closing lines and the wait for a last letter. Each computed date's
-// result line and the summary go to `out` and then to `results`. The end of the input ends the dialogue
-// at whatever it was waiting for; an unfinished date is dropped.
-void run_dialogue(std::istream& in, std::ostream& out, std::ostream& results,
-                  const std::function<void()>& close_results);
+// result line and the summary go to the console and then to `results`. The end of the input ends the
+// dialogue at whatever it was waiting for; an unfinished date is dropped.
+void run_dialogue(Console& console, Writer& results, const std::function<void()>& close_results);

@@ -4,10 +4,16 @@
 // platform supplies them (os_posix.cpp, os_windows.cpp); the build picks one. Nothing else in the program
 // includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
 // shows it ("No space left on device"); the words are the same on both platforms for the same fault.
+//
+// Ending signals (SIGINT, SIGTERM, SIGHUP; POSIX only): while the program waits (for input, or in a write
+// that may wait and has taken nothing yet) such a signal ends it at once; anywhere else it is recorded,
+// and the program ends at its next wait or at end_if_signalled, whichever comes first. So no line is ever
+// cut: a pipe takes a line whole or not at all, and a regular file's write is never waited in.
 
 #include <csignal>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace os {
 
@@ -16,16 +22,16 @@ inline constexpr int standard_output = 1;
 
 // Makes sure standard input, output and error are open (one the program was started without reads and
 // writes nothing), so that no file opened later takes their place; makes a write to a closed pipe or past
-// the file size limit fail with an error instead of ending the program; and makes SIGINT, SIGTERM and
-// SIGHUP (those not ignored at the start) end the program only while it waits for input (read_some), so
-// that no line is ever cut by them. Windows has none of these signals: there, a Ctrl-C ends the program
-// as the C runtime ends it.
+// the file size limit fail with an error instead of ending the program; and installs the handler of the
+// ending signals (those not ignored at the start stay ignored). Windows has none of these signals: there,
+// a Ctrl-C ends the program as the C runtime ends it.
 void prepare_standard_streams();
 
 // What open_for_appending found.
 struct AppendingFile {
     int descriptor = -1;         // -1 when the file cannot be opened
     bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
+    bool may_wait = false;       // a FIFO or device: see write_may_wait
 };
 
 // Opens `path` for appending, creating it when missing. The open never waits: a FIFO without a reader is
@@ -35,24 +41,27 @@ struct AppendingFile {
 // has neither FIFOs nor sticky directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
+// Returns: whether a write to the descriptor may wait for a reader (a pipe, FIFO, terminal or device);
+// a regular file's write never does, and only a regular file can be cut back. Always false on Windows.
+bool write_may_wait(int descriptor);
+
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
-// consoles end lines. Returns: whether all of it was written.
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason);
+// consoles end lines. `may_wait` is write_may_wait(descriptor). Returns: whether all of it was written.
+bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
 // Appends one line (or several whole lines) to a file opened by open_for_appending, in one write; line
-// feeds go out as the platform's text files end lines. When the file takes only part of it, that part is
-// cut off again, so the file still ends after its last whole line; the cut is made only while the file
-// still ends where this write left it. A pipe or device that takes part is given the rest instead.
+// feeds go out as the platform's text files end lines. When a regular file takes only part of it, that
+// part is cut off again, so the file still ends after its last whole line; the cut is made only while the
+// file still ends where this write left it. A pipe or device that takes part is given the rest instead.
 // Returns: whether the whole text was written.
-bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason);
+bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
 // Flushes what was written to a file opened by open_for_appending to the disk, then closes it. A FIFO or
 // device has nothing to flush. Returns: whether both succeeded, so that what was written is kept.
 bool flush_and_close(int descriptor, std::string& reason);
 
-// Reads up to `capacity` characters, waiting for input when none is there yet. A carriage return is passed
-// on as it comes. When SIGINT, SIGTERM or SIGHUP has arrived (now or since the last read), the program
-// ends here as that signal asks (on POSIX systems; see prepare_standard_streams).
+// Reads up to `capacity` characters, waiting for input when none is there yet; an ending signal that came
+// before the call or comes while it waits ends the program. A carriage return is passed on as it comes.
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
 
@@ -62,10 +71,9 @@ extern volatile std::sig_atomic_t arrived_signal;
 // Ends the program as the signal in arrived_signal asks. Preconditions: one has arrived.
 [[noreturn]] void end_as_signalled();
 
-// Ends the program as SIGINT, SIGTERM or SIGHUP asks when one has arrived; returns otherwise. Inline: the
-// console looks before each answer.
+// Ends the program as an ending signal asks when one has arrived; returns otherwise.
 inline void end_if_signalled() {
-    if (arrived_signal != 0) [[unlikely]] {
+    if (arrived_signal != 0) {
         end_as_signalled();
     }
 }

@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "os.hpp"
-#include "os_platform.hpp"
+#include "os_test_seam.hpp"
 
 // A 32-bit build must be told to use 64-bit file offsets, or a results file past 2 GiB cannot be appended to.
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
@@ -24,8 +25,33 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void record_signal(int signal_number) {
+// Set while the program waits (for input, or in a write that may wait and has taken nothing yet): an
+// ending signal then ends it at once.
+volatile std::sig_atomic_t waiting = 0;
+
+// Restores the signal's default action and raises it: at once outside the handler, and as the handler
+// returns inside it (the signal is blocked there until then). Both calls are safe in a signal handler.
+void raise_as_default(int signal_number) {
+    (void)signal(signal_number, SIG_DFL);
+    (void)raise(signal_number);
+}
+
+extern "C" void on_ending_signal(int signal_number) {
     arrived_signal = signal_number;
+    if (waiting != 0) {
+        raise_as_default(signal_number);
+    }
+}
+
+// Returns: what `call` (one read, write or wait for readiness) returned, made while an ending signal ends
+// the program at once; one that came before ends it here, so none can slip in between the look and the wait.
+template <typename Call>
+auto while_waiting(Call call) {
+    waiting = 1;
+    end_if_signalled();
+    const auto result = call();
+    waiting = 0;
+    return result;
 }
 
 constexpr std::string_view planted_link = "it is another user's link in a directory that everyone may write";
@@ -34,33 +60,25 @@ std::string reason_for(int error_number) {
     return std::strerror(error_number);
 }
 
-// Waits until a descriptor that was found not ready (it is non-blocking) is ready for `events`, or until
-// a signal arrives.
-void wait_until_ready(int descriptor, short events) {
-    pollfd ready{descriptor, events, 0};
-    (void)poll(&ready, 1, -1);
-}
-
-// Returns: what `transfer` (one read or write) gave: a count, or -1 with errno set. A transfer that was
-// interrupted is made again, and one that found the non-blocking descriptor not ready waits for it first.
-template <typename Transfer>
-ssize_t transfer_once(int descriptor, short ready_for, Transfer transfer) {
+// Returns: what one write took, or -1 with errno set. A write that may wait is made while an ending signal
+// ends the program at once; a write that found the descriptor not ready (it is non-blocking) waits for it
+// the same way. An interrupted write looks for a recorded ending signal before it tries again.
+ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
     for (;;) {
-        const ssize_t count = transfer();
-        if (count >= 0) [[likely]] {
-            return count;
+        const auto write_text = [=] { return write(descriptor, text.data(), text.size()); };
+        const ssize_t written = may_wait ? while_waiting(write_text) : write_text();
+        if (written >= 0) {
+            return written;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(descriptor, ready_for);
-        } else if (errno != EINTR) {
+            pollfd ready{descriptor, POLLOUT, 0};
+            (void)while_waiting([&] { return poll(&ready, 1, -1); });
+        } else if (errno == EINTR) {
+            end_if_signalled();
+        } else {
             return -1;
         }
     }
-}
-
-// Returns: the number of characters one write took, or -1 with errno set.
-ssize_t write_or_fail(int descriptor, std::string_view text) {
-    return transfer_once(descriptor, POLLOUT, [=] { return write(descriptor, text.data(), text.size()); });
 }
 
 // Returns: why a regular file took only part of a write that ended at `end`: the process's file size
@@ -125,12 +143,13 @@ void prepare_standard_streams() {
     (void)signal(SIGPIPE, SIG_IGN);
     (void)signal(SIGXFSZ, SIG_IGN);
 
-    // Without SA_RESTART a read that waits is interrupted, and read_some ends the program there. A write
-    // goes on to its end: a regular file's write is not interrupted by a caught signal, and a pipe's or a
-    // terminal's is made again for the rest.
+    // One ending signal at a time: each blocks the others while its handler runs.
     struct sigaction record {};
-    record.sa_handler = record_signal;
+    record.sa_handler = on_ending_signal;
     sigemptyset(&record.sa_mask);
+    for (const int signal_number : ending_signals) {
+        sigaddset(&record.sa_mask, signal_number);
+    }
     for (const int signal_number : ending_signals) {
         struct sigaction at_start {};
         if (sigaction(signal_number, nullptr, &at_start) == 0 && at_start.sa_handler != SIG_IGN) {
@@ -161,39 +180,42 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         close(descriptor);
         return {};
     }
-    return {descriptor, ends_mid_line(path, descriptor)};
+    return {descriptor, ends_mid_line(path, descriptor), write_may_wait(descriptor)};
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    return platform::write_rest(descriptor, {text, size}, reason);  // a line feed ends a line here
+bool write_may_wait(int descriptor) {
+    struct stat file {};
+    return fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode);
 }
 
-std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
-    const ssize_t written = write_or_fail(descriptor, text);
-    if (written <= 0) [[unlikely]] {
-        reason = reason_for(written == 0 ? EIO : errno);
-        return 0;
+bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+    while (!text.empty()) {
+        const ssize_t written = write_once(descriptor, text, may_wait);
+        if (written <= 0) {
+            reason = reason_for(written == 0 ? EIO : errno);
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
     }
-    return static_cast<std::size_t>(written);
+    return true;
 }
 
-bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    const ssize_t written = write_or_fail(descriptor, {text, size});
-    if (written == static_cast<ssize_t>(size)) [[likely]] {
+bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+    const ssize_t written = write_once(descriptor, text, may_wait);
+    if (written == static_cast<ssize_t>(text.size())) {
         return true;
     }
     if (written == -1) {
         reason = reason_for(errno);
         return false;
     }
-    struct stat file {};
-    if (fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode)) {
+    if (may_wait) {
         // A pipe or a device cannot be cut back: the best left is to finish the line.
-        return platform::write_rest(descriptor, {text + written, size - static_cast<std::size_t>(written)},
-                                    reason);
+        return write_all(descriptor, text.substr(static_cast<std::size_t>(written)), may_wait, reason);
     }
+    struct stat file {};
     const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
-    if (end != -1 && file.st_size == end) {            // nobody has appended after it
+    if (end != -1 && fstat(descriptor, &file) == 0 && file.st_size == end) {  // nobody has appended after it
         (void)ftruncate(descriptor, end - written);
     }
     reason = reason_for(short_write_reason(end));
@@ -215,19 +237,37 @@ bool flush_and_close(int descriptor, std::string& reason) {
 }
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
-    return transfer_once(descriptor, POLLIN, [=] {
-        end_if_signalled();  // before each wait for input, and after each interrupted one
-        return read(descriptor, buffer, capacity);
-    });
+    for (;;) {
+        const ssize_t got = while_waiting([=] {
+            test_seam::stop_if_asked("before-read");  // between the look for a signal and the wait
+            return read(descriptor, buffer, capacity);
+        });
+        test_seam::stop_if_asked("after-read");
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            return got;
+        }
+        if (errno != EINTR) {  // a non-blocking descriptor with nothing in it yet
+            pollfd ready{descriptor, POLLIN, 0};
+            (void)while_waiting([&] { return poll(&ready, 1, -1); });
+        }
+    }
 }
 
 volatile std::sig_atomic_t arrived_signal = 0;
 
 void end_as_signalled() {
     const int signal_number = arrived_signal;
-    (void)signal(signal_number, SIG_DFL);
-    (void)raise(signal_number);
+    raise_as_default(signal_number);
     _exit(128 + signal_number);  // not reached: the default action of each of them ends the program
 }
+
+#ifdef PROGRAM1_TEST_SEAMS
+void test_seam::stop_if_asked(const char* point) {
+    static const char* const asked = std::getenv("PROGRAM1_TEST_STOP");
+    if (asked != nullptr && std::strcmp(asked, point) == 0) {
+        (void)raise(SIGSTOP);
+    }
+}
+#endif
 
 }  // namespace os

@@ -17,15 +17,16 @@
 #include <string_view>
 
 #include "os.hpp"
-#include "os_platform.hpp"
 #include "os_test_seam.hpp"
 
 namespace os {
 
 namespace {
 
+#ifdef PROGRAM1_TEST_SEAMS
 // How many more characters the disk takes, for tests; below 0, as many as it has room for.
 long long free_space_for_tests = -1;
+#endif
 
 // Returns: the system's message for `error`, with the words a POSIX system uses for the faults both have.
 std::string reason_for(DWORD error) {
@@ -88,6 +89,7 @@ bool is_disk_file(HANDLE file) {
 bool write_file(HANDLE file, std::string_view text, DWORD& written) {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
     written = 0;
+#ifdef PROGRAM1_TEST_SEAMS
     if (free_space_for_tests >= 0 && size > free_space_for_tests) {
         // A full disk as some file systems give it: part of the write is taken, none of it reported.
         DWORD taken = 0;
@@ -99,6 +101,7 @@ bool write_file(HANDLE file, std::string_view text, DWORD& written) {
     if (free_space_for_tests >= 0) {
         free_space_for_tests -= size;
     }
+#endif
     return WriteFile(file, text.data(), size, &written, nullptr) != 0;
 }
 
@@ -136,9 +139,11 @@ bool ends_mid_line(HANDLE file) {
 
 }  // namespace
 
+#ifdef PROGRAM1_TEST_SEAMS
 void test_seam::limit_free_space(long long characters) {
     free_space_for_tests = characters;
 }
+#endif
 
 void prepare_standard_streams() {
     // A standard descriptor the program was started without reads and writes nothing, so that the
@@ -184,34 +189,43 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         CloseHandle(file);
         return {};
     }
-    return {descriptor, torn};
+    return {descriptor, torn, false};
 }
 
-bool write_all(int descriptor, const char* text, std::size_t size, std::string& reason) {
-    return platform::write_rest(descriptor, with_windows_line_ends({text, size}), reason);
+bool write_may_wait(int /*descriptor*/) {
+    return false;  // no signals to end a wait early
 }
 
-std::size_t platform::write_once(int descriptor, std::string_view text, std::string& reason) {
-    DWORD written = 0;
-    if (!write_file(handle_of(descriptor), text, written)) {
-        reason = reason_for(GetLastError());
-        return 0;
+// Writes all of `text`, already in Windows line ends, in as many writes as it takes.
+bool write_rest(HANDLE file, std::string_view text, std::string& reason) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        if (!write_file(file, text, written)) {
+            reason = reason_for(GetLastError());
+            return false;
+        }
+        if (written == 0) {
+            reason = reason_for(ERROR_DISK_FULL);
+            return false;
+        }
+        text.remove_prefix(written);
     }
-    if (written == 0) {
-        reason = reason_for(ERROR_DISK_FULL);
-    }
-    return written;
+    return true;
 }
 
-bool append_whole(int descriptor, const char* text, std::size_t size, std::string& reason) {
+bool write_all(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
+    return write_rest(handle_of(descriptor), with_windows_line_ends(text), reason);
+}
+
+bool append_whole(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
-    const std::string line = with_windows_line_ends({text, size});
+    const std::string line = with_windows_line_ends(text);
     const bool disk_file = is_disk_file(file);
     LARGE_INTEGER start{};
     const bool start_known = disk_file && GetFileSizeEx(file, &start);
     DWORD written = 0;
     const bool succeeded = write_file(file, line, written);
-    if (succeeded && written == line.size()) [[likely]] {
+    if (succeeded && written == line.size()) {
         return true;
     }
     if (!disk_file) {
@@ -220,7 +234,7 @@ bool append_whole(int descriptor, const char* text, std::size_t size, std::strin
             reason = reason_for(GetLastError());
             return false;
         }
-        return platform::write_rest(descriptor, std::string_view(line).substr(written), reason);
+        return write_rest(file, std::string_view(line).substr(written), reason);
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
     // A failed write may have taken part of the line without saying so: the file's size tells. The part is

@@ -17,11 +17,10 @@ ResultsFile::ResultsFile(const char* path, std::ostream& warnings) : name_(path)
         return;
     }
     descriptor_ = file.descriptor;
-    buffer_.emplace(descriptor_, os::append_whole,
-                    [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
-    stream_.rdbuf(&*buffer_);
+    writer_ = Writer(descriptor_, file.may_wait, os::append_whole,
+                     [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
     if (file.ends_mid_line) {
-        buffer_->sputc('\n');  // goes out with the first line, which so starts on a line of its own
+        writer_.hold("\n");  // goes out with the first line, which so starts on a line of its own
     }
 }
 
@@ -33,8 +32,7 @@ void ResultsFile::close() {
     if (descriptor_ == -1) {
         return;
     }
-    stream_.rdbuf(nullptr);
-    buffer_.reset();  // hands over what is still collected
+    writer_ = Writer();
     std::string reason;
     if (!os::flush_and_close(descriptor_, reason)) {
         warn("save " + name_, reason, "the results of this run may be lost");

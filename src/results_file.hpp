@@ -2,21 +2,21 @@
 
 // The results file: every computed date's result line and each run's summary, kept from run to run.
 
-#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
-#include "descriptor_buffers.hpp"
+#include "console.hpp"
 
 inline constexpr char results_file_name[] = "morvinta.txt";
 
-// The results file, open for appending while a run lasts. What is written to stream() goes to the file in
-// one write at each flush, a line at a time, so the file only ever holds whole lines. When an earlier run
-// left a last line without its line end (killed mid-write, or a power cut), this run's first line starts
-// on a line of its own. The first line the file does not take whole (a full disk, the file size limit, a
-// reader gone) is cut off the file again, one warning says why, and nothing more goes to the file in this
-// run. A file that cannot be opened (a directory, a FIFO without a reader, another user's planted link)
-// gets the same one warning; the stream then takes nothing. Closing flushes the file to the disk.
+// The results file, open for appending while a run lasts. Each write to writer() goes to the file in one
+// system write, a line at a time, so the file only ever holds whole lines. When an earlier run left a
+// last line without its line end (killed mid-write, or a power cut), this run's first line starts on a
+// line of its own. The first line the file does not take whole (a full disk, the file size limit, a reader
+// gone) is cut off the file again, one warning says why, and nothing more goes to the file in this run.
+// A file that cannot be opened (a directory, a FIFO without a reader, another user's planted link) gets
+// the same one warning; the writer then drops everything. Closing flushes the file to the disk.
 class ResultsFile {
 public:
     ResultsFile(const char* path, std::ostream& warnings);
@@ -24,10 +24,10 @@ public:
     ResultsFile& operator=(const ResultsFile&) = delete;
     ~ResultsFile();
 
-    std::ostream& stream() { return stream_; }
+    Writer& writer() { return writer_; }
 
-    // Hands over what the stream holds, flushes the file to the disk and closes it: a failure of any of
-    // these is the file's one warning. The stream takes nothing after.
+    // Flushes the file to the disk and closes it: a failure of either is the file's one warning. The writer
+    // drops everything after.
     void close();
 
 private:
@@ -37,6 +37,5 @@ private:
     std::ostream& warnings_;
     bool warned_ = false;
     int descriptor_ = -1;
-    std::optional<DescriptorOutputBuffer> buffer_;
-    std::ostream stream_{nullptr};
+    Writer writer_;
 };

@@ -38,8 +38,9 @@ protected:
     ProgramRun run_program(const std::string& input, const std::string& arguments = "") {
         write_file(root() / "input", input);
         ProgramRun result;
-        result.exit_status = run_redirected(fs::absolute(PROGRAM1_PATH), arguments, work_dir(),
-                                            root() / "input", root() / "console", root() / "warnings");
+        result.exit_status =
+            run_redirected(fs::absolute(PROGRAM1_PATH), arguments, work_dir(), root() / "input",
+                           root() / "console", root() / "warnings", deadline_);
         result.console = read_file(root() / "console");
         result.warnings = read_file(root() / "warnings");
         return result;
@@ -49,6 +50,7 @@ private:
     const fs::path& root() const { return scratch_.path(); }
 
     ScratchDirectory scratch_{"program1-e2e"};
+    const Clock::time_point deadline_ = test_deadline();  // every run of the test must be done by then
 };
 
 class Program : public EndToEnd, public testing::WithParamInterface<DialogueCase> {};

@@ -9,20 +9,24 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deadline.hpp"
+
 namespace posix_program {
 
-using Clock = std::chrono::steady_clock;
+using ::Clock;
 using namespace std::chrono_literals;
-
-inline constexpr auto patience = 10s;  // how long any run may take
 
 // Replaces this process with program1, started through the emulator that the build runs its foreign
 // programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks).
@@ -69,30 +73,100 @@ inline pid_t start(
     return child;
 }
 
-// Returns: the child's exit status, or 128 + the signal that ended it, once it has ended; nothing while it
-// is still running.
-inline std::optional<int> exit_status_now(pid_t child) {
+// How a program ended: its exit status, or the signal that ended it.
+struct Ending {
+    bool by_signal = false;
+    int number = 0;  // the exit status, or the signal
+    friend bool operator==(const Ending&, const Ending&) = default;
+    friend void PrintTo(const Ending& ending, std::ostream* os) {
+        if (ending.by_signal) {
+            *os << "killed by " << strsignal(ending.number);
+        } else {
+            *os << "exit status " << ending.number;
+        }
+    }
+};
+
+inline Ending exited(int status) {
+    return {false, status};
+}
+
+inline Ending killed_by(int signal_number) {
+    return {true, signal_number};
+}
+
+// Returns: how the child ended, once it has; nothing while it is still running.
+inline std::optional<Ending> ending_now(pid_t child) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) != child) {
         return std::nullopt;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WIFSIGNALED(status) ? killed_by(WTERMSIG(status)) : exited(WEXITSTATUS(status));
 }
 
-// Returns: the child's exit status, as exit_status_now; nothing when it was still running at the deadline
-// (it is then killed).
-inline std::optional<int> wait_for_exit(pid_t child, Clock::time_point deadline) {
+// Returns: how the child ended; nothing when it was still running at the deadline (it is then killed).
+inline std::optional<Ending> wait_for_end(pid_t child, Clock::time_point deadline) {
     for (;;) {
-        if (const std::optional<int> status = exit_status_now(child)) {
-            return status;
+        if (const std::optional<Ending> ending = ending_now(child)) {
+            return ending;
         }
         if (Clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
             return std::nullopt;
         }
-        usleep(2000);
+        usleep(1000);
     }
+}
+
+// Returns: the first line of /proc/PID/`name` that starts with `key` (all of the file's first line when
+// `key` is empty); empty when there is none.
+inline std::string process_file_line(pid_t process, const char* name, std::string_view key = "") {
+    std::ifstream file("/proc/" + std::to_string(process) + "/" + name);
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with(key)) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// Returns: whether the process catches SIGINT, SIGTERM and SIGHUP (its SigCgt mask holds all three).
+// (Under qemu the emulator catches every signal, so there this holds from the start.)
+inline bool catches_ending_signals(pid_t process) {
+    const std::string line = process_file_line(process, "status", "SigCgt:");
+    if (line.empty()) {
+        return false;
+    }
+    const unsigned long long caught = std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+    const auto bit = [](int signal_number) { return 1ULL << (signal_number - 1); };
+    const unsigned long long wanted = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+    return (caught & wanted) == wanted;
+}
+
+// Returns: the process's state letter (R running, S asleep, T stopped, ...); '?' when it cannot be told.
+inline char process_state(pid_t process) {
+    const std::string stat = process_file_line(process, "stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= stat.size() ? '?' : stat[name_end + 2];
+}
+
+// Returns: whether the process is asleep in the kernel function whose name holds `where` ("pipe_read",
+// "pipe_write"), as /proc/PID/wchan tells it.
+inline bool asleep_in(pid_t process, std::string_view where) {
+    return process_state(process) == 'S' &&
+           process_file_line(process, "wchan").find(where) != std::string::npos;
+}
+
+// Returns: whether `holds` became true of the process before the deadline.
+inline bool wait_until(pid_t process, const std::function<bool(pid_t)>& holds, Clock::time_point deadline) {
+    while (!holds(process)) {
+        if (Clock::now() > deadline || ending_now(process)) {
+            return false;
+        }
+        usleep(1000);
+    }
+    return true;
 }
 
 // Returns: what each descriptor gave until its end or the deadline, read side by side.
@@ -182,7 +256,7 @@ struct Pipe {
 struct Outcome {
     std::string console;
     std::string warnings;
-    std::optional<int> exit_status;  // nothing: it did not end in time
+    std::optional<Ending> ending;  // nothing: it did not end in time
 };
 
 // program1 started in `directory` with standard input from the file `input`, and its console and warnings
@@ -203,15 +277,14 @@ struct PipedRun {
 };
 
 // Runs program1 in `directory` with standard input from the file `input`, and collects its console and
-// warnings.
+// warnings; a run still going at the deadline is killed.
 inline Outcome run_on_file(
-    const std::filesystem::path& directory, const std::filesystem::path& input,
+    const std::filesystem::path& directory, const std::filesystem::path& input, Clock::time_point deadline,
     const std::function<void()>& in_child = [] {}) {
-    const auto deadline = Clock::now() + patience;
     const PipedRun run(directory, input, in_child);
     const std::vector<std::string> texts =
         read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
-    return {texts[0], texts[1], wait_for_exit(run.child, deadline)};
+    return {texts[0], texts[1], wait_for_end(run.child, deadline)};
 }
 
 }  // namespace posix_program

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -12,16 +10,17 @@ namespace {
 struct ResultLineCase {
     DateTriple date;
     std::int32_t weekday_code;
-    std::string line;  // as written to a fresh stream
+    std::string line;  // with blanks before the month
     friend void PrintTo(const ResultLineCase& c, std::ostream* os) { *os << c.line; }
 };
 
 class WriteResultLine : public testing::TestWithParam<ResultLineCase> {};
 
 TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
-    std::ostringstream out;
-    write_result_line(out, GetParam().date, GetParam().weekday_code);
-    EXPECT_EQ(out.str(), GetParam().line);
+    std::string written;
+    Writer out(written);
+    write_result_line(out, ' ', GetParam().date, GetParam().weekday_code);
+    EXPECT_EQ(written, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,34 +40,16 @@ INSTANTIATE_TEST_SUITE_P(
         ResultLineCase{
             {INT32_MAX, 0, INT32_MAX}, 5, "      2147483647/0/2147483647.... falls on a Thursday\n"}));
 
-TEST(WriteResultLine, LeavesDotsAsTheFillForTheNextLine) {
-    std::ostringstream file;
-    write_result_line(file, {1, 1, 1753}, 2);
-    write_result_line(file, {12, 31, 1753}, 2);
-    EXPECT_EQ(file.str(),
-              "               1/1/1753...... falls on a Monday\n"
-              "..............12/31/1753...... falls on a Monday\n");
-    EXPECT_EQ(file.fill(), '.');
-    EXPECT_EQ(file.flags() & std::ios::adjustfield, std::ios::right);
-}
-
-TEST(WriteResultLine, TakesTheFillSetBeforeIt) {
-    std::ostringstream console;
-    console << std::setfill('_');
-    write_result_line(console, {1, 1, 1753}, 2);
-    const std::string line = "_______________1/1/1753...... falls on a Monday\n";
-    EXPECT_EQ(console.str(), line);
-    EXPECT_EQ(line.size(), 48u);  // 47 characters and the line end
-}
-
-TEST(WriteResultLine, TakesAnyFillAndWritesNothingOnABadStream) {
-    std::ostringstream out;
-    out << std::setfill('*');
-    write_result_line(out, {7, 4, 1776}, 5);
-    EXPECT_EQ(out.str(), "***************7/4/1776.... falls on a Thursday\n");
-    out.setstate(std::ios::badbit);
-    write_result_line(out, {7, 4, 1776}, 5);
-    EXPECT_EQ(out.str(), "***************7/4/1776.... falls on a Thursday\n");
+TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
+    std::string written;
+    Writer out(written);
+    for (const char fill : {'_', '.', '*'}) {
+        write_result_line(out, fill, {7, 4, 1776}, 5);
+    }
+    EXPECT_EQ(written,
+              "_______________7/4/1776.... falls on a Thursday\n"
+              "...............7/4/1776.... falls on a Thursday\n"
+              "***************7/4/1776.... falls on a Thursday\n");
 }
 
 TEST(WriteSummaryLine, IsSingularForExactlyOneDate) {
@@ -80,17 +61,18 @@ TEST(WriteSummaryLine, IsSingularForExactlyOneDate) {
     };
     for (const auto& [count, line] : cases) {
         SCOPED_TRACE(count);
-        std::ostringstream out;
-        out << std::right << std::setfill('.');  // what a result line leaves behind
+        std::string written;
+        Writer out(written);
         write_summary_line(out, count);
-        EXPECT_EQ(out.str(), line);
+        EXPECT_EQ(written, line);
     }
 }
 
 TEST(WriteErrorLine, IsTheFixedMessage) {
-    std::ostringstream out;
+    std::string written;
+    Writer out(written);
     write_error_line(out);
-    EXPECT_EQ(out.str(), "ERROR! Incorrect date value processed.\n");
+    EXPECT_EQ(written, "ERROR! Incorrect date value processed.\n");
 }
 
 }  // namespace

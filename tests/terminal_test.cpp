@@ -37,7 +37,7 @@ std::string on_screen(std::string_view text) {
 // The program running on a pseudo-terminal in its own working directory.
 class Terminal {
 public:
-    explicit Terminal(const fs::path& working_directory) {
+    Terminal(const fs::path& working_directory, Clock::time_point deadline) : deadline_(deadline) {
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             if (chdir(working_directory.c_str()) == 0) {
@@ -49,7 +49,7 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
     ~Terminal() {
-        if (pid_ > 0 && !exit_status_) {
+        if (pid_ > 0 && !ending_) {
             kill_now();
         }
         if (terminal_ >= 0) {
@@ -61,7 +61,7 @@ public:
 
     // Returns: whether `text` appeared on the screen, after what earlier waits matched, in time.
     bool wait_for(std::string_view text) {
-        const std::size_t found = read_until(terminal_, screen_, text, matched_, Clock::now() + patience);
+        const std::size_t found = read_until(terminal_, screen_, text, matched_, deadline_);
         if (found == std::string::npos) {
             return false;
         }
@@ -81,20 +81,38 @@ public:
         ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
-    // Returns: the exit status once the program has ended within `limit`; nothing if it is still running.
-    std::optional<int> exit_status_within(Clock::duration limit) {
-        const auto deadline = Clock::now() + limit;
-        while (!exit_status_ && Clock::now() < deadline) {
+    // Returns: how the program ended, once it has by the deadline; nothing if it is still running.
+    std::optional<Ending> ending() {
+        while (!ending_ && Clock::now() < deadline_) {
             read_until(terminal_, screen_, "\f", screen_.size(), Clock::now() + 20ms);  // keeps it drained
-            exit_status_ = exit_status_now(pid_);
+            ending_ = ending_now(pid_);
         }
-        return exit_status_;
+        return ending_;
     }
+
+    // Returns: whether the program has read more than `characters_read` characters and then waited for
+    // input again, still running, by the deadline.
+    bool read_more_and_waits(unsigned long long characters_read) const {
+        return wait_until(
+            pid_,
+            [characters_read](pid_t process) {
+                return characters_read_by(process) > characters_read && process_state(process) == 'S';
+            },
+            deadline_);
+    }
+
+    // Returns: how many characters the program has read so far (rchar in /proc/PID/io).
+    static unsigned long long characters_read_by(pid_t process) {
+        const std::string line = process_file_line(process, "io", "rchar:");
+        return line.empty() ? 0 : std::stoull(line.substr(6));
+    }
+
+    pid_t pid() const { return pid_; }
 
     void kill_now() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
-        exit_status_ = -1;
+        ending_ = killed_by(SIGKILL);
     }
 
 private:
@@ -102,7 +120,8 @@ private:
     int terminal_ = -1;
     std::string screen_;
     std::size_t matched_ = 0;
-    std::optional<int> exit_status_;
+    std::optional<Ending> ending_;
+    Clock::time_point deadline_;
 };
 
 class AtATerminal : public testing::Test {
@@ -110,6 +129,9 @@ protected:
     void SetUp() override { ASSERT_FALSE(work_dir().empty()); }
 
     std::string results() const { return read_file(work_dir() / "morvinta.txt"); }
+
+    // Every wait of the test ends by then.
+    const Clock::time_point deadline = test_deadline();
 
     // Types a date, each field once its prompt is on the screen.
     static void enter_date(Terminal& terminal, const char* month, const char* day, const char* year) {
@@ -128,7 +150,7 @@ private:
 };
 
 TEST_F(AtATerminal, APersonTypesTwoDatesAndALastLetter) {
-    Terminal terminal(work_dir());
+    Terminal terminal(work_dir(), deadline);
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for(on_screen(opening)));
     ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "1\r", "1\r", "1753\r"));
@@ -142,26 +164,29 @@ TEST_F(AtATerminal, APersonTypesTwoDatesAndALastLetter) {
     ASSERT_TRUE(terminal.wait_for(continue_question));
     terminal.type("n\r");
     ASSERT_TRUE(terminal.wait_for(on_screen(closing(2))));
+    ASSERT_TRUE(wait_until(
+        terminal.pid(), [](pid_t process) { return process_state(process) == 'S'; }, deadline));
+    const unsigned long long characters_read = Terminal::characters_read_by(terminal.pid());
     terminal.type("\r");
-    EXPECT_FALSE(terminal.exit_status_within(500ms)) << "an empty line ended the program";
+    EXPECT_TRUE(terminal.read_more_and_waits(characters_read)) << "an empty line ended the program";
     terminal.type("q\r");
-    EXPECT_EQ(terminal.exit_status_within(patience), 0);
+    EXPECT_EQ(terminal.ending(), exited(0));
     EXPECT_EQ(results(), monday_1753_file + "..............12/1/2026..... falls on a Tuesday\n" + summary(2));
 }
 
 TEST_F(AtATerminal, EndOfInputAtAPromptEndsTheProgram) {
-    Terminal terminal(work_dir());
+    Terminal terminal(work_dir(), deadline);
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for(month_prompt));
     terminal.type("1\r");
     ASSERT_TRUE(terminal.wait_for(day_prompt));
     terminal.type("\x04");  // Ctrl-D: the end of the input
     ASSERT_TRUE(terminal.wait_for(on_screen("\n" + closing(0))));
-    EXPECT_EQ(terminal.exit_status_within(patience), 0);
+    EXPECT_EQ(terminal.ending(), exited(0));
 }
 
 TEST_F(AtATerminal, AKilledRunHasKeptEveryReportedResult) {
-    Terminal terminal(work_dir());
+    Terminal terminal(work_dir(), deadline);
     ASSERT_TRUE(terminal.started());
     ASSERT_NO_FATAL_FAILURE(enter_date(terminal, "1\r", "1\r", "1753\r"));
     ASSERT_TRUE(terminal.wait_for(continue_question));
@@ -174,7 +199,7 @@ TEST_F(AtATerminal, AKilledRunHasKeptEveryReportedResult) {
 }
 
 TEST_F(AtATerminal, ALineInRawModeEndsWithACarriageReturn) {
-    Terminal terminal(work_dir());
+    Terminal terminal(work_dir(), deadline);
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for(month_prompt));
     terminal.make_raw();  // Enter now sends a carriage return alone, at once

@@ -2,9 +2,9 @@
 
 // A run of the whole dialogue in memory.
 
-#include <sstream>
 #include <string>
 
+#include "console.hpp"
 #include "dialogue.hpp"
 #include "expected_dialogue.hpp"
 
@@ -16,12 +16,9 @@ struct Transcript {
 
 // Runs the whole dialogue on `input`.
 inline Transcript run(const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream results;
     Transcript transcript;
-    run_dialogue(in, out, results, [&] { transcript.console_size_at_close = out.str().size(); });
-    transcript.console = out.str();
-    transcript.results = results.str();
+    Console console{Reader(input), Writer(transcript.console)};
+    Writer results(transcript.results);
+    run_dialogue(console, results, [&] { transcript.console_size_at_close = transcript.console.size(); });
     return transcript;
 }

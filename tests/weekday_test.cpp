@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     floating_point_recipe(int_max, int_max, int_max)}));
 
 // The integer form must give the floating-point form's code for every input: swept over every boundary
-// that matters to a term or to the choice of the 32-bit or the 64-bit path, then over random triples.
+// that matters to a term, then over random triples.
 TEST(ComputeWeekdayCode, EqualsTheFloatingPointRecipeForEveryInput) {
     std::vector<std::int32_t> months = {int_min, int_min + 1, int_max - 1, int_max};
     for (std::int32_t m = -30; m <= 30; ++m) {

@@ -15,44 +15,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "expected_dialogue.hpp"
-#include "posix_program.hpp"
-#include "scratch_directory.hpp"
+#include "program_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace texts;
 using namespace posix_program;
-
-// `count` dates of 1/1/1753, each answered y but the last, then the last letter.
-std::string mondays_input(int count) {
-    std::string input;
-    for (int i = 0; i < count; ++i) {
-        input += i + 1 < count ? "1\n1\n1753\ny\n" : "1\n1\n1753\nn\nq\n";
-    }
-    return input;
-}
-
-std::string mondays_console(int count) {
-    std::string console = opening;
-    for (int i = 0; i < count; ++i) {
-        console.append(date_prompts).append(monday_1753_console).append(continue_question);
-    }
-    return console + closing(count);
-}
-
-// What a whole run of mondays_input(count) leaves in the results file.
-std::string mondays_file(int count) {
-    std::string file;
-    for (int i = 0; i < count; ++i) {
-        file += i == 0 ? monday_1753_file : later_monday_1753_file;
-    }
-    return file + summary(count);
-}
 
 std::size_t line_count(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -69,41 +40,19 @@ std::function<void()> file_size_limit(rlim_t size) {
     };
 }
 
-class WriteFaults : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
-    }
-
-    fs::path work_dir() const { return scratch_.path(); }
-    fs::path results_path() const { return work_dir() / "morvinta.txt"; }
-    std::string results() const { return read_file(results_path()); }
-
-    // Runs the program on `input` with its console and warnings collected through pipes.
-    Outcome run_program(
-        const std::string& input, const std::function<void()>& in_child = [] {}) {
-        const fs::path input_path = work_dir() / ("input-" + std::to_string(runs_++));
-        write_file(input_path, input);
-        return run_on_file(work_dir(), input_path, in_child);
-    }
-
-private:
-    ScratchDirectory scratch_{"program1-faults"};
-    int runs_ = 0;
-};
+class WriteFaults : public ProgramTest {};
 
 TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
     // Two whole lines take 96 bytes; the third would end at 144.
     const Outcome limited = run_program(mondays_input(3), file_size_limit(120));
-    EXPECT_EQ(limited.exit_status, 0);
+    EXPECT_EQ(limited.ending, exited(0));
     EXPECT_EQ(limited.console, mondays_console(3));
     EXPECT_EQ(limited.warnings, file_too_large);
     const std::string two_lines = mondays_file(2).substr(0, 2 * monday_1753_file.size());
     EXPECT_EQ(results(), two_lines);
 
     const Outcome unlimited = run_program(mondays_input(1));
-    EXPECT_EQ(unlimited.exit_status, 0);
+    EXPECT_EQ(unlimited.ending, exited(0));
     EXPECT_EQ(results(), two_lines + mondays_file(1));
 }
 
@@ -111,7 +60,7 @@ TEST_F(WriteFaults, AFileAlreadyAtTheSizeLimitIsLeftAsItWas) {
     const std::string earlier = mondays_file(1);
     write_file(results_path(), earlier);
     const Outcome limited = run_program(mondays_input(1), file_size_limit(earlier.size()));
-    EXPECT_EQ(limited.exit_status, 0);
+    EXPECT_EQ(limited.ending, exited(0));
     EXPECT_EQ(limited.console, mondays_console(1));
     EXPECT_EQ(limited.warnings, file_too_large);
     EXPECT_EQ(results(), earlier);
@@ -136,7 +85,7 @@ TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
         fs::remove(results_path());
         c.put_in_place(results_path());
         const Outcome outcome = run_program(mondays_input(2));  // ends in time: the open does not wait
-        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.ending, exited(0));
         EXPECT_EQ(outcome.console, mondays_console(2));
         EXPECT_EQ(outcome.warnings, c.warning);
     }
@@ -147,24 +96,21 @@ TEST_F(WriteFaults, AFifoWithAReaderGetsEveryLine) {
     const int reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_NE(reader, -1);
     const Outcome with_reader = run_program(mondays_input(2));
-    EXPECT_EQ(with_reader.exit_status, 0);
+    EXPECT_EQ(with_reader.ending, exited(0));
     EXPECT_EQ(with_reader.console, mondays_console(2));
     EXPECT_EQ(with_reader.warnings, "");
-    EXPECT_EQ(read_to_end({reader}, Clock::now() + patience)[0], mondays_file(2));
+    EXPECT_EQ(read_to_end({reader}, deadline)[0], mondays_file(2));
     close(reader);
 }
 
 TEST_F(WriteFaults, AConsoleReaderThatQuitsEarlyLosesNoResults) {
-    const fs::path input_path = work_dir() / "input";
-    write_file(input_path, mondays_input(300));
-    const auto deadline = Clock::now() + patience;
-    PipedRun run(work_dir(), input_path);
+    PipedRun run(work_dir(), input_file(mondays_input(300)));
     char first_bytes[10];
     EXPECT_EQ(::read(run.console.read_end, first_bytes, sizeof first_bytes), 10);
     run.console.close_read_end();
     const std::string warned = read_to_end({run.warnings.read_end}, deadline)[0];
 
-    EXPECT_EQ(wait_for_exit(run.child, deadline), 0);
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
     EXPECT_EQ(results(), mondays_file(300));
     EXPECT_LE(line_count(warned), 1u) << warned;
 }
@@ -174,7 +120,7 @@ TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
         const int full_device = open("/dev/full", O_WRONLY);
         dup2(full_device, 1);
     });
-    EXPECT_EQ(full.exit_status, 0);
+    EXPECT_EQ(full.ending, exited(0));
     EXPECT_EQ(
         full.warnings,
         "warning: cannot write to standard output: No space left on device; the run goes on without it\n");
@@ -187,27 +133,27 @@ TEST_F(WriteFaults, AFullConsoleWithoutStandardErrorPutsNoWarningInTheResults) {
         dup2(full_device, 1);
         close(2);
     });
-    EXPECT_EQ(full.exit_status, 0);
+    EXPECT_EQ(full.ending, exited(0));
     EXPECT_EQ(results(), mondays_file(1));
 }
 
 TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     Pipe input;
     ASSERT_EQ(fcntl(input.read_end, F_SETFL, O_NONBLOCK), 0);
-    const auto deadline = Clock::now() + patience;
     Pipe console, warnings;
     const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
     input.close_read_end();
     console.close_write_end();
     warnings.close_write_end();
-    std::this_thread::sleep_for(500ms);
+    std::string shown;
+    ASSERT_NE(read_until(console.read_end, shown, month_prompt, 0, deadline), std::string::npos);
     const std::string typed = mondays_input(2);
     ASSERT_EQ(write(input.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     input.close_write_end();
     const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
 
-    EXPECT_EQ(wait_for_exit(child, deadline), 0);
-    EXPECT_EQ(texts[0], mondays_console(2));
+    EXPECT_EQ(wait_for_end(child, deadline), exited(0));
+    EXPECT_EQ(shown + texts[0], mondays_console(2));
     EXPECT_EQ(texts[1], "");
     EXPECT_EQ(results(), mondays_file(2));
 }
@@ -222,91 +168,9 @@ TEST_F(WriteFaults, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
                 close(descriptor);
             }
         });
-        EXPECT_EQ(closed.exit_status, 0);
+        EXPECT_EQ(closed.ending, exited(0));
         EXPECT_EQ(results(), closed_descriptors.front() == 0 ? summary(0) : mondays_file(2));
     }
-}
-
-}  // namespace
-
-// The program with its standard input on a pipe that the test types into, stopped at the second date's
-// month prompt after one date and y.
-struct TypedRun {
-    Pipe input, console, warnings;
-    const Clock::time_point deadline = Clock::now() + patience;
-    pid_t child = -1;
-    std::string seen;  // the console so far
-
-    explicit TypedRun(
-        const fs::path& directory, const std::function<void()>& in_child = [] {}) {
-        child = start(directory, input.read_end, console.write_end, warnings.write_end, in_child);
-        input.close_read_end();
-        console.close_write_end();
-        warnings.close_write_end();
-        type(first_half);
-        read_until(console.read_end, seen, monday_1753_console + continue_question + month_prompt, 0,
-                   deadline);
-    }
-
-    void type(const std::string& keys) const {
-        ASSERT_EQ(write(input.write_end, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-
-    // Returns: everything the console got, once the input has ended.
-    std::string console_to_end() {
-        input.close_write_end();
-        return seen + read_to_end({console.read_end}, deadline)[0];
-    }
-
-    static inline const std::string first_half = mondays_input(2).substr(0, mondays_input(2).size() / 2);
-    static inline const std::string second_half = mondays_input(2).substr(first_half.size());
-};
-
-TEST_F(WriteFaults, AnEndingSignalAtAPromptEndsTheRunAsItAsksWithWholeLinesKept) {
-    const std::string stopped_at_a_prompt =
-        opening + date_prompts + monday_1753_console + continue_question + month_prompt;
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal_number));
-        fs::remove(results_path());
-        TypedRun run(work_dir());
-        kill(run.child, signal_number);
-        EXPECT_EQ(wait_for_exit(run.child, run.deadline), 128 + signal_number);
-        EXPECT_EQ(run.console_to_end(), stopped_at_a_prompt);
-        EXPECT_EQ(results(), monday_1753_file);
-    }
-}
-
-TEST_F(WriteFaults, AnEndingSignalTakesNoAnswerThatWasAlreadyReadAhead) {
-    const fs::path input_path = work_dir() / "input";
-    write_file(input_path, mondays_input(2000));  // read in one block
-    const auto deadline = Clock::now() + patience;
-    const PipedRun run(work_dir(), input_path);
-    std::this_thread::sleep_for(300ms);  // until the console's pipe is full and the program waits on it
-    kill(run.child, SIGTERM);
-    const std::string shown = read_to_end({run.console.read_end}, deadline)[0];
-
-    EXPECT_EQ(wait_for_exit(run.child, deadline), 128 + SIGTERM);
-    EXPECT_EQ(shown.find(end_lines), std::string::npos) << "the run went on to its end";
-    std::size_t reported = 0;
-    for (std::size_t at = shown.find(monday_1753_console); at != std::string::npos;
-         at = shown.find(monday_1753_console, at + 1)) {
-        ++reported;
-    }
-    EXPECT_LT(reported, 2000u);
-    std::string kept = monday_1753_file;
-    for (std::size_t line = 1; line < reported; ++line) {
-        kept += later_monday_1753_file;
-    }
-    EXPECT_EQ(results(), kept);  // every date shown, each on a whole line, and no summary
-}
-
-TEST_F(WriteFaults, AnInterruptIgnoredAtTheStartStaysIgnored) {
-    TypedRun run(work_dir(), [] { signal(SIGINT, SIG_IGN); });
-    kill(run.child, SIGINT);
-    run.type(TypedRun::second_half);
-    EXPECT_EQ(run.console_to_end(), mondays_console(2));
-    EXPECT_EQ(wait_for_exit(run.child, run.deadline), 0);
-    EXPECT_EQ(results(), mondays_file(2));
 }
 
 // Another user's link in a directory that everyone may write, as /tmp is.
@@ -346,8 +210,7 @@ TEST_F(PlantedLink, IsFollowedOnlyWhenItsOwnerMayBeTrusted) {
     const std::string refused =
         "warning: cannot open morvinta.txt for appending: it is another user's link in a directory that "
         "everyone may write; results are shown on the console only\n";
-    const fs::path input_path = work_dir() / "input";
-    write_file(input_path, mondays_input(1));
+    const fs::path input_path = input_file(mondays_input(1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(target());
@@ -359,11 +222,13 @@ TEST_F(PlantedLink, IsFollowedOnlyWhenItsOwnerMayBeTrusted) {
         fs::create_symlink(target(), shared() / "morvinta.txt");
         ASSERT_EQ(lchown((shared() / "morvinta.txt").c_str(), c.link_owner, c.link_owner), 0);
 
-        const Outcome outcome = run_on_file(shared(), input_path);
-        EXPECT_EQ(outcome.exit_status, 0);
+        const Outcome outcome = run_on_file(shared(), input_path, deadline);
+        EXPECT_EQ(outcome.ending, exited(0));
         EXPECT_EQ(outcome.console, mondays_console(1));
         EXPECT_EQ(outcome.warnings, c.followed ? "" : refused);
         EXPECT_EQ(fs::exists(target()), c.target_exists || c.followed);
         EXPECT_EQ(read_file(target()), c.followed ? mondays_file(1) : "");
     }
 }
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <chrono>
+
+using Clock = std::chrono::steady_clock;
+
+// Returns: the time by which a test that starts the program must be done, however many runs it makes:
+// a program that hangs fails the test within 15 seconds.
+inline Clock::time_point test_deadline() {
+    return Clock::now() + std::chrono::seconds(12);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// What the tests that run the built program on a POSIX system share: runs of Mondays, and a fixture with
+// a scratch working directory and one deadline for the whole test.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "expected_dialogue.hpp"
+#include "posix_program.hpp"
+#include "scratch_directory.hpp"
+
+// `count` dates of 1/1/1753, each answered y but the last, then the last letter.
+inline std::string mondays_input(int count) {
+    std::string input;
+    for (int i = 0; i < count; ++i) {
+        input += i + 1 < count ? "1\n1\n1753\ny\n" : "1\n1\n1753\nn\nq\n";
+    }
+    return input;
+}
+
+inline std::string mondays_console(int count) {
+    std::string console = texts::opening;
+    for (int i = 0; i < count; ++i) {
+        console.append(texts::date_prompts)
+            .append(texts::monday_1753_console)
+            .append(texts::continue_question);
+    }
+    return console + texts::closing(count);
+}
+
+// What the first `count` result lines of a run of Mondays leave in the results file, without the summary.
+inline std::string mondays_lines(std::size_t count) {
+    std::string file;
+    for (std::size_t i = 0; i < count; ++i) {
+        file += i == 0 ? texts::monday_1753_file : texts::later_monday_1753_file;
+    }
+    return file;
+}
+
+// What a whole run of mondays_input(count) leaves in the results file.
+inline std::string mondays_file(int count) {
+    return mondays_lines(static_cast<std::size_t>(count)) + texts::summary(count);
+}
+
+// Returns: how often `part` occurs in `text`.
+inline std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
+    }
+
+    std::filesystem::path work_dir() const { return scratch_.path(); }
+    std::filesystem::path results_path() const { return work_dir() / "morvinta.txt"; }
+    std::string results() const { return read_file(results_path()); }
+
+    // Returns: a fresh file in the working directory that holds `input`.
+    std::filesystem::path input_file(const std::string& input) {
+        const std::filesystem::path path = work_dir() / ("input-" + std::to_string(inputs_++));
+        write_file(path, input);
+        return path;
+    }
+
+    // Runs the program on `input` with its console and warnings collected through pipes.
+    posix_program::Outcome run_program(
+        const std::string& input, const std::function<void()>& in_child = [] {}) {
+        return posix_program::run_on_file(work_dir(), input_file(input), deadline, in_child);
+    }
+
+    // Every run of the test must be done by then.
+    const posix_program::Clock::time_point deadline = test_deadline();
+
+private:
+    ScratchDirectory scratch_{"program1-process"};
+    int inputs_ = 0;
+};

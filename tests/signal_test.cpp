@@ -1,0 +1,234 @@
+// Runs the built program and ends it with SIGINT, SIGTERM or SIGHUP in each state it can be in: waiting
+// for an answer, between answers it has read ahead, in a write to a stalled pipe or FIFO, with a failed
+// console, in the gap just before a read, at the final letter and after it. Each run must die by the
+// signal itself, take no further answer, and leave only whole lines in the results file.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace texts;
+using namespace posix_program;
+
+constexpr int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Returns: what makes the program stop itself with SIGSTOP at `point` of each read, in the child before
+// it starts (a seam of the test build).
+std::function<void()> stop_at(const char* point) {
+    return [point] { setenv("PROGRAM1_TEST_STOP", point, 1); };
+}
+
+// Returns: what points the program's standard output at `path`, in the child before it starts.
+std::function<void()> console_to(fs::path path) {
+    return [path] {
+        const int console = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(console, 1);
+    };
+}
+
+class EndingSignals : public ProgramTest {
+protected:
+    // Sends `signal_number` to the stopped program and lets it go on.
+    static void signal_and_continue(pid_t child, int signal_number) {
+        kill(child, signal_number);
+        kill(child, SIGCONT);
+    }
+
+    static bool stopped(pid_t process) { return process_state(process) == 'T'; }
+};
+
+// The program with its standard input on a pipe that the test types into.
+struct TypedRun {
+    Pipe input, console, warnings;
+    pid_t child = -1;
+    std::string seen;  // the console so far
+    Clock::time_point deadline;
+
+    TypedRun(
+        const fs::path& directory, Clock::time_point deadline_of_test,
+        const std::function<void()>& in_child = [] {})
+        : deadline(deadline_of_test) {
+        child = start(directory, input.read_end, console.write_end, warnings.write_end, in_child);
+        input.close_read_end();
+        console.close_write_end();
+        warnings.close_write_end();
+    }
+
+    void type(const std::string& keys) const {
+        ASSERT_EQ(write(input.write_end, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Returns: whether the console has shown `text` by the deadline.
+    bool shows(const std::string& text) {
+        return read_until(console.read_end, seen, text, 0, deadline) != std::string::npos;
+    }
+
+    // Returns: everything the console got, once the program has ended.
+    std::string console_to_end() { return seen + read_to_end({console.read_end}, deadline)[0]; }
+};
+
+const std::string one_date_then_y = "1\n1\n1753\ny\n";
+const std::string at_the_second_month =
+    opening + date_prompts + monday_1753_console + continue_question + month_prompt;
+
+TEST_F(EndingSignals, WhileWaitingForAnAnswerEachEndsTheRunAsItAsks) {
+    for (const int signal_number : ending_signals) {
+        SCOPED_TRACE(strsignal(signal_number));
+        fs::remove(results_path());
+        TypedRun run(work_dir(), deadline);
+        ASSERT_TRUE(wait_until(run.child, catches_ending_signals, deadline));
+        run.type(one_date_then_y);
+        ASSERT_TRUE(run.shows(at_the_second_month));
+        ASSERT_TRUE(wait_until(
+            run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+        kill(run.child, signal_number);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
+        EXPECT_EQ(run.console_to_end(), at_the_second_month);
+        EXPECT_EQ(results(), monday_1753_file);
+    }
+}
+
+TEST_F(EndingSignals, InTheGapJustBeforeAReadEndsTheRun) {
+    for (const int signal_number : ending_signals) {
+        SCOPED_TRACE(strsignal(signal_number));
+        TypedRun run(work_dir(), deadline, stop_at("before-read"));
+        ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+        signal_and_continue(run.child, signal_number);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
+        EXPECT_EQ(run.console_to_end(), opening + month_prompt);
+    }
+}
+
+TEST_F(EndingSignals, AfterAnswersWereReadAheadTakesNoneOfThemEvenWithAFailedConsole) {
+    struct Case {
+        const char* name;
+        fs::path console;
+    };
+    const Case cases[] = {{"console on a file", work_dir() / "console"},
+                          {"console on /dev/full", "/dev/full"}};
+    const fs::path input = input_file(mondays_input(2000));  // read in one block
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(results_path());
+        const PipedRun run(work_dir(), input, [&c] {
+            stop_at("after-read")();
+            console_to(c.console)();
+        });
+        ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+        signal_and_continue(run.child, SIGTERM);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+        EXPECT_EQ(results(), "");  // the month being read is taken, the day is not
+        if (c.console != "/dev/full") {
+            EXPECT_EQ(read_file(c.console), opening + month_prompt + day_prompt);
+        }
+    }
+}
+
+TEST_F(EndingSignals, InAWriteToAStalledResultsFifoEndsTheRunWithOnlyWholeLines) {
+    const fs::path input = input_file(mondays_input(3000));
+    const fs::path console = work_dir() / "console";
+    for (const int signal_number : ending_signals) {
+        SCOPED_TRACE(strsignal(signal_number));
+        fs::remove(results_path());
+        ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+        const int stalled_reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_NE(stalled_reader, -1);
+        const PipedRun run(work_dir(), input, console_to(console));
+        ASSERT_TRUE(wait_until(
+            run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+        kill(run.child, signal_number);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
+
+        const std::string kept = read_to_end({stalled_reader}, deadline)[0];
+        close(stalled_reader);
+        const std::size_t shown = count_of(read_file(console), monday_1753_console);
+        ASSERT_GT(shown, 1000u);
+        // The date shown last was waiting to go to the file: it is not there, nor any part of it.
+        EXPECT_EQ(kept, mondays_lines(shown - 1));
+    }
+}
+
+TEST_F(EndingSignals, InAWriteToAStalledConsoleEndsTheRunWithEveryShownDateKept) {
+    const fs::path input = input_file(mondays_input(3000));
+    for (const int signal_number : ending_signals) {
+        SCOPED_TRACE(strsignal(signal_number));
+        fs::remove(results_path());
+        const PipedRun run(work_dir(), input);  // its console is never read
+        ASSERT_TRUE(wait_until(
+            run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+        kill(run.child, signal_number);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
+
+        const std::string shown = read_to_end({run.console.read_end}, deadline)[0];
+        EXPECT_EQ(results(), mondays_lines(count_of(shown, monday_1753_console)));
+    }
+}
+
+TEST_F(EndingSignals, WithAFailedConsoleAndAStalledResultsFifoEndsTheRun) {
+    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+    const int stalled_reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_NE(stalled_reader, -1);
+    const PipedRun run(work_dir(), input_file(mondays_input(3000)), console_to("/dev/full"));
+    ASSERT_TRUE(wait_until(
+        run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+    kill(run.child, SIGTERM);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+    const std::string kept = read_to_end({stalled_reader}, deadline)[0];
+    close(stalled_reader);
+    EXPECT_EQ(kept, mondays_lines(count_of(kept, "\n")));
+}
+
+TEST_F(EndingSignals, AtTheFinalLetterEndsTheRunWithTheResultsSaved) {
+    TypedRun run(work_dir(), deadline);
+    ASSERT_TRUE(wait_until(run.child, catches_ending_signals, deadline));
+    run.type("1\n1\n1753\nn\n");
+    ASSERT_TRUE(run.shows(mondays_console(1)));
+    ASSERT_TRUE(wait_until(
+        run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+    kill(run.child, SIGHUP);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGHUP));
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
+TEST_F(EndingSignals, JustAfterTheFinalLetterWasReadStillEndsTheRun) {
+    TypedRun run(work_dir(), deadline, stop_at("after-read"));
+    run.type("1\n1\n1753\nn\n");
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    kill(run.child, SIGCONT);
+    ASSERT_TRUE(run.shows(mondays_console(1)));
+    run.type("q\n");
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    signal_and_continue(run.child, SIGTERM);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
+TEST_F(EndingSignals, AnInterruptIgnoredAtTheStartStaysIgnored) {
+    TypedRun run(work_dir(), deadline, [] { signal(SIGINT, SIG_IGN); });
+    run.type(one_date_then_y);
+    ASSERT_TRUE(run.shows(at_the_second_month));
+    ASSERT_TRUE(wait_until(
+        run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+    kill(run.child, SIGINT);
+    run.type("1\n1\n1753\nn\nq\n");
+    run.input.close_write_end();
+    EXPECT_EQ(run.console_to_end(), mondays_console(2));
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+    EXPECT_EQ(results(), mondays_file(2));
+}
+
+}  // namespace
