@@ -55,7 +55,8 @@ void WriteResultLine(benchmark::State& state) {
     const DateTriple date{12, 31, 2026};
     for (auto _ : state) {
         written.clear();
-        write_result_line(out, '_', date, 5);
+        ResultLine line = lay_out_result_line(date, 5);
+        write_result_line(out, '_', line);
     }
     benchmark::DoNotOptimize(written);
 }

@@ -81,24 +81,17 @@ void ask(Console& console, std::string_view prompt) {
 
 }  // namespace
 
-Writer::Writer(int descriptor, bool may_wait, Send send, ReportFailure report_failure)
-    : descriptor_(descriptor), may_wait_(may_wait), send_(send), report_failure_(std::move(report_failure)) {}
+Writer::Writer(std::string& memory)
+    : send_([&memory](std::string_view text, std::string& /*reason*/) {
+          memory.append(text);
+          return true;
+      }) {}
 
 void Writer::write(std::string_view text) {
-    if (!held_.empty()) {
-        held_ += text;
-        text = held_;
+    if (send_ && !send_(text, failure_reason_)) {
+        send_ = nullptr;
+        report_failure_(failure_reason_);
     }
-    if (memory_ != nullptr) {
-        memory_->append(text);
-    } else if (send_ != nullptr) {
-        std::string reason;
-        if (!send_(descriptor_, text, may_wait_, reason)) {
-            send_ = nullptr;
-            report_failure_(reason);
-        }
-    }
-    held_.clear();
 }
 
 Reader::Reader(std::string_view input) : block_(input.begin(), input.end()), size_(input.size()) {

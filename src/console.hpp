@@ -10,36 +10,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// Sends text to a descriptor, each write call in one system write where the descriptor takes it whole.
-// The first failed write is reported once; from then on everything written is dropped.
+// Sends each text it is given on in one call (to the console, the results file, or memory). The first
+// call that fails is reported once; from then on everything written is dropped.
 class Writer {
 public:
-    // Sends text to a descriptor (os::write_all, os::append_whole). Returns: whether all of it went.
-    using Send = bool (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+    // Sends the text on. Returns: whether all of it went; when not, `reason` says why.
+    using Send = std::function<bool(std::string_view text, std::string& reason)>;
     using ReportFailure = std::function<void(const std::string& reason)>;
 
     // Drops everything written to it.
     Writer() = default;
-    // Writes to `descriptor`; `may_wait` as os::write_may_wait tells it.
-    Writer(int descriptor, bool may_wait, Send send, ReportFailure report_failure);
+    Writer(Send send, ReportFailure report_failure)
+        : send_(std::move(send)), report_failure_(std::move(report_failure)) {}
     // Collects everything written in `memory`, for the tests and the fuzzer.
-    explicit Writer(std::string& memory) : memory_(&memory) {}
+    explicit Writer(std::string& memory);
 
-    // Sends what is held and then `text`, in one call.
     void write(std::string_view text);
 
-    // Holds `text` back to go out with the next write.
-    void hold(std::string_view text) { held_ += text; }
-
 private:
-    int descriptor_ = -1;
-    bool may_wait_ = false;
-    Send send_ = nullptr;  // none: everything is dropped (or collected in memory_)
+    Send send_;  // none: everything is dropped
     ReportFailure report_failure_;
-    std::string* memory_ = nullptr;
-    std::string held_;
+    std::string failure_reason_;  // filled only by a failed call
 };
 
 // Reads the user's answers in blocks of 64 KiB. A UTF-8 byte-order mark at the very start of the input

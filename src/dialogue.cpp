@@ -60,8 +60,9 @@ void run_dialogue(Console& console, Writer& results, const std::function<void()>
             ++processed_count;
             const std::int32_t weekday_code = compute_weekday_code(date.month, date.day, date.year);
             if (weekday_code >= 1 && weekday_code <= 7) {
-                write_result_line(out, '_', date, weekday_code);
-                write_result_line(results, results_fill, date, weekday_code);
+                ResultLine line = lay_out_result_line(date, weekday_code);
+                write_result_line(out, '_', line);
+                write_result_line(results, results_fill, line);
                 results_fill = '.';
             } else {
                 write_error_line(out);

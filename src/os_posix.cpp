@@ -60,25 +60,33 @@ std::string reason_for(int error_number) {
     return std::strerror(error_number);
 }
 
-// Returns: what one write took, or -1 with errno set. A write that may wait is made while an ending signal
-// ends the program at once; a write that found the descriptor not ready (it is non-blocking) waits for it
-// the same way. An interrupted write looks for a recorded ending signal before it tries again.
-ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
-    for (;;) {
-        const auto write_text = [=] { return write(descriptor, text.data(), text.size()); };
-        const ssize_t written = may_wait ? while_waiting(write_text) : write_text();
-        if (written >= 0) {
-            return written;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready{descriptor, POLLOUT, 0};
-            (void)while_waiting([&] { return poll(&ready, 1, -1); });
-        } else if (errno == EINTR) {
+// Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
+// write may wait.
+ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
+    const auto write_it = [=] { return write(descriptor, text.data(), text.size()); };
+    return may_wait ? while_waiting(write_it) : write_it();
+}
+
+// Returns: what write_once returns, for a write that failed with `written` -1: one interrupted is made
+// again once no ending signal is recorded, and one that found the descriptor not ready (it is non-blocking)
+// is made again once it is ready, waiting as a write that may wait does.
+ssize_t write_again(int descriptor, std::string_view text, bool may_wait, ssize_t written) {
+    while (written == -1 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (errno == EINTR) {
             end_if_signalled();
         } else {
-            return -1;
+            pollfd ready{descriptor, POLLOUT, 0};
+            (void)while_waiting([&] { return poll(&ready, 1, -1); });
         }
+        written = write_text(descriptor, text, may_wait);
     }
+    return written;
+}
+
+// Returns: what one write took, or -1 with errno set.
+inline ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
+    const ssize_t written = write_text(descriptor, text, may_wait);
+    return written >= 0 ? written : write_again(descriptor, text, may_wait, written);
 }
 
 // Returns: why a regular file took only part of a write that ended at `end`: the process's file size

@@ -10,33 +10,50 @@ namespace {
 
 constexpr std::size_t month_width = 16;
 constexpr std::size_t phrase_width = 24;
-constexpr std::size_t number_size = 11;  // the longest 32-bit number: "-2147483648"
+using PhraseField = std::array<char, phrase_width>;
+
+// Returns: `phrase` right-aligned in its field, with dots before it.
+constexpr PhraseField dot_filled(std::string_view phrase) {
+    PhraseField field{};
+    std::fill(field.begin(), field.end(), '.');
+    std::copy(phrase.begin(), phrase.end(), field.end() - static_cast<std::ptrdiff_t>(phrase.size()));
+    return field;
+}
 
 // Indexed by weekday code - 1.
-constexpr std::string_view weekday_phrases[] = {
-    " falls on a Sunday",   " falls on a Monday", " falls on a Tuesday",  " falls on a Wednesday",
-    " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
+constexpr std::array<PhraseField, 7> weekday_phrase_fields = {
+    dot_filled(" falls on a Sunday"),   dot_filled(" falls on a Monday"),
+    dot_filled(" falls on a Tuesday"),  dot_filled(" falls on a Wednesday"),
+    dot_filled(" falls on a Thursday"), dot_filled(" falls on a Friday"),
+    dot_filled(" falls on a Saturday"),
 };
 
 }  // namespace
 
-void write_result_line(Writer& out, char month_fill, const DateTriple& date, std::int32_t weekday_code) {
-    std::array<char, number_size> month{};
-    const char* const month_end = std::to_chars(month.data(), month.data() + month.size(), date.month).ptr;
-    const auto month_size = static_cast<std::size_t>(month_end - month.data());  // [1, 11]
-    const std::string_view phrase = weekday_phrases[weekday_code - 1];
+ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
+    constexpr std::size_t number_size = 11;  // the longest 32-bit number: "-2147483648"
+    std::array<char, number_size> month;     // only what to_chars fills is read
+    const char* const month_start = month.data();
+    const char* const month_end = std::to_chars(month.data(), month.data() + number_size, date.month).ptr;
+    ResultLine line;  // only what is set here and by write_result_line is read
+    line.fill_size = month_width - static_cast<std::size_t>(month_end - month_start);
+    std::copy(month_start, month_end, line.text.data() + line.fill_size);  // the month ends at column 16
 
-    std::array<char, month_width + 2 * (1 + number_size) + phrase_width + 1> line{};
-    char* next = std::fill_n(line.data(), month_width - month_size, month_fill);
-    next = std::copy(month.cbegin(), month_end, next);
+    char* next = line.text.data() + month_width;
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.day).ptr;
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.year).ptr;
-    next = std::fill_n(next, phrase_width - phrase.size(), '.');
+    const PhraseField& phrase = weekday_phrase_fields[static_cast<std::size_t>(weekday_code - 1)];
     next = std::copy(phrase.begin(), phrase.end(), next);
     *next++ = '\n';
-    out.write({line.data(), static_cast<std::size_t>(next - line.data())});
+    line.size = static_cast<std::size_t>(next - line.text.data());
+    return line;
+}
+
+void write_result_line(Writer& out, char month_fill, ResultLine& line) {
+    std::fill_n(line.text.data(), line.fill_size, month_fill);
+    out.write({line.text.data(), line.size});
 }
 
 void write_error_line(Writer& out) {

@@ -10,17 +10,20 @@ constexpr std::string_view not_kept = "results are shown on the console only";
 }  // namespace
 
 ResultsFile::ResultsFile(const char* path, std::ostream& warnings) : name_(path), warnings_(warnings) {
-    std::string reason;
-    const os::AppendingFile file = os::open_for_appending(path, reason);
+    std::string open_failure;
+    const os::AppendingFile file = os::open_for_appending(path, open_failure);
     if (file.descriptor == -1) {
-        warn("open " + name_ + " for appending", reason, not_kept);
+        warn("open " + name_ + " for appending", open_failure, not_kept);
         return;
     }
     descriptor_ = file.descriptor;
-    writer_ = Writer(descriptor_, file.may_wait, os::append_whole,
-                     [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
+    writer_ = Writer(
+        [descriptor = file.descriptor, may_wait = file.may_wait](std::string_view text, std::string& reason) {
+            return os::append_whole(descriptor, text, may_wait, reason);
+        },
+        [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
     if (file.ends_mid_line) {
-        writer_.hold("\n");  // goes out with the first line, which so starts on a line of its own
+        writer_.write("\n");  // this run's first line starts on a line of its own
     }
 }
 

@@ -34,7 +34,7 @@ struct FillingDisk {
 };
 FillingDisk disk;
 
-bool hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string& reason) {
+bool hand_to_disk(std::string_view text, std::string& reason) {
     std::size_t used = 0;
     for (const std::string& piece : disk.handed_over) {
         used += piece.size();
@@ -50,23 +50,15 @@ bool hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, 
 TEST(Writer, HandsOverEachWriteWholeAndNothingAfterTheFirstFailure) {
     disk = {2 * monday_1753_file.size() + 10, {}};
     std::vector<std::string> reasons;
-    Writer file(3, false, hand_to_disk, [&reasons](const std::string& reason) { reasons.push_back(reason); });
+    Writer file(hand_to_disk, [&reasons](const std::string& reason) { reasons.push_back(reason); });
     for (int date = 0; date < 4; ++date) {
-        write_result_line(file, date == 0 ? ' ' : '.', {1, 1, 1753}, 2);
+        ResultLine line = lay_out_result_line({1, 1, 1753}, 2);
+        write_result_line(file, date == 0 ? ' ' : '.', line);
     }
     disk.room = 1000;  // space comes back: the run still writes nothing more
     write_summary_line(file, 4);
     EXPECT_EQ(disk.handed_over, (std::vector<std::string>{monday_1753_file, later_monday_1753_file}));
     EXPECT_EQ(reasons, std::vector<std::string>{"No space left on device"});
-}
-
-TEST(Writer, SendsHeldTextWithTheNextWriteInOneCall) {
-    disk = {1000, {}};
-    Writer file(3, false, hand_to_disk, [](const std::string& /*reason*/) { FAIL(); });
-    file.hold("\n");
-    file.write("first\n");
-    file.write("second\n");
-    EXPECT_EQ(disk.handed_over, (std::vector<std::string>{"\nfirst\n", "second\n"}));
 }
 
 TEST(Reader, ReadsNothingMoreAfterTheFirstEndOfInput) {

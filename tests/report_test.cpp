@@ -19,7 +19,8 @@ class WriteResultLine : public testing::TestWithParam<ResultLineCase> {};
 TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
     std::string written;
     Writer out(written);
-    write_result_line(out, ' ', GetParam().date, GetParam().weekday_code);
+    ResultLine line = lay_out_result_line(GetParam().date, GetParam().weekday_code);
+    write_result_line(out, ' ', line);
     EXPECT_EQ(written, GetParam().line);
 }
 
@@ -43,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
     std::string written;
     Writer out(written);
+    ResultLine line = lay_out_result_line({7, 4, 1776}, 5);
     for (const char fill : {'_', '.', '*'}) {
-        write_result_line(out, fill, {7, 4, 1776}, 5);
+        write_result_line(out, fill, line);
     }
     EXPECT_EQ(written,
               "_______________7/4/1776.... falls on a Thursday\n"
