@@ -63,8 +63,13 @@ std::string reason_for(int error_number) {
 // Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
 // write may wait.
 ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
-    const auto write_it = [=] { return write(descriptor, text.data(), text.size()); };
-    return may_wait ? while_waiting(write_it) : write_it();
+    if (!may_wait) {
+        return write(descriptor, text.data(), text.size());
+    }
+    return while_waiting([=] {
+        test_seam::stop_if_asked("before-write");  // between the look for a signal and the wait
+        return write(descriptor, text.data(), text.size());
+    });
 }
 
 // Returns: what write_once returns, for a write that failed with `written` -1: one interrupted is made

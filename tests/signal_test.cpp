@@ -113,6 +113,14 @@ TEST_F(EndingSignals, InTheGapJustBeforeAReadEndsTheRun) {
     }
 }
 
+TEST_F(EndingSignals, InTheGapJustBeforeAWriteThatMayWaitEndsTheRunBeforeIt) {
+    TypedRun run(work_dir(), deadline, stop_at("before-write"));  // the console is a pipe
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    signal_and_continue(run.child, SIGTERM);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+    EXPECT_EQ(run.console_to_end(), "");
+}
+
 TEST_F(EndingSignals, AfterAnswersWereReadAheadTakesNoneOfThemEvenWithAFailedConsole) {
     struct Case {
         const char* name;
