@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsAtTheLastLetter", "1\n1\n1753\nn\n\n  \n",
                      opening + date_prompts + monday_1753_console + continue_question + closing(1) + "\n",
                      monday_1753_file + summary(1)},
+        DialogueCase{"ByteOrderMarkOnlyAtTheStartIsSkipped",
+                     "\xEF\xBB\xBF"
+                     "1\n1\n1753\ny\n\xEF\xBB\xBF"
+                     "1\n1\n1\n1753\nn\nq\n",
+                     opening + date_prompts + monday_1753_console + continue_question + month_prompt +
+                         date_prompts + monday_1753_console + continue_question + closing(2),
+                     monday_1753_file + later_monday_1753_file + summary(2)},
         // The entry checks and re-entries.
         DialogueCase{"ReenteredMonthIsComputedAndCounted", "13\n1\n1753\n5\nn\nq\n",
                      opening + date_prompts + month_reentry +

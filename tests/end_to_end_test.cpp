@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsAtTheLastLetter", "1 1 1753 n\n\n",
                      opening + date_prompts + monday_1753_console + continue_question + closing(1) + "\n",
                      monday_1753_file + summary(1)},
+        DialogueCase{"ByteOrderMarkAtTheStart",
+                     "\xEF\xBB\xBF"
+                     "7\n4\n1776\nn\nq\n",
+                     opening + date_prompts + "_______________7/4/1776.... falls on a Thursday\n" +
+                         continue_question + closing(1),
+                     "               7/4/1776.... falls on a Thursday\n" + summary(1)},
         DialogueCase{"NoInputAtAll", "", opening + month_prompt + "\n" + closing(0) + "\n", summary(0)}),
     case_name);
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +157,26 @@ TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     EXPECT_EQ(shown + texts[0], mondays_console(2));
     EXPECT_EQ(texts[1], "");
     EXPECT_EQ(results(), mondays_file(2));
+}
+
+TEST_F(WriteFaults, AByteOrderMarkSplitAcrossReadsIsStillSkipped) {
+    Pipe input, console, warnings;
+    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
+    input.close_read_end();
+    console.close_write_end();
+    warnings.close_write_end();
+    ASSERT_EQ(write(input.write_end, "\xEF", 1), 1);
+    const auto took_it_and_waits = [&input](pid_t process) {
+        int unread = -1;
+        return ioctl(input.write_end, FIONREAD, &unread) == 0 && unread == 0 &&
+               asleep_in(process, "pipe_read");
+    };
+    ASSERT_TRUE(wait_until(child, took_it_and_waits, deadline));
+    const std::string rest = "\xBB\xBF" + mondays_input(1);
+    ASSERT_EQ(write(input.write_end, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    input.close_write_end();
+    EXPECT_EQ(read_to_end({console.read_end}, deadline)[0], mondays_console(1));
+    EXPECT_EQ(wait_for_end(child, deadline), exited(0));
 }
 
 TEST_F(WriteFaults, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
