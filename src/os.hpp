@@ -32,13 +32,16 @@ struct AppendingFile {
     int descriptor = -1;         // -1 when the file cannot be opened
     bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
     bool may_wait = false;       // a FIFO or device: see write_may_wait
+    int created_in = -1;         // the directory the open created the file in, to flush at close; else -1
 };
 
-// Opens `path` for appending, creating it when missing. The open never waits: a FIFO without a reader is
-// an error. Writes to the descriptor then wait as usual. In a sticky directory that everyone may write
-// (like /tmp), a symbolic link at `path` is followed only when it belongs to the user running the program
-// or to the directory's owner, as Linux's protected_symlinks has it; another's link is refused. (Windows
-// has neither FIFOs nor sticky directories.)
+// Opens `path` for appending, creating it when missing, with one open of the name. The open never waits:
+// a FIFO without a reader is an error. Writes to the descriptor then wait as usual. In a sticky directory
+// that everyone may write (like /tmp), it refuses what Linux's strictest protections refuse, judged on
+// what it opened: a symbolic link anywhere along the way that belongs neither to the user running the
+// program nor to the directory's owner; a file or FIFO that belongs to neither; a file with other hard
+// links. A file that may not be read is opened for appending alone, and its last line cannot be told.
+// (Windows has neither FIFOs nor sticky directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
 // Returns: whether a write to the descriptor may wait for a reader (a pipe, FIFO, terminal or device);
@@ -56,9 +59,10 @@ bool write_all(int descriptor, std::string_view text, bool may_wait, std::string
 // Returns: whether the whole text was written.
 bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
-// Flushes what was written to a file opened by open_for_appending to the disk, then closes it. A FIFO or
-// device has nothing to flush. Returns: whether both succeeded, so that what was written is kept.
-bool flush_and_close(int descriptor, std::string& reason);
+// Flushes what was written to a file opened by open_for_appending to the disk, then closes it; flushes
+// the directory too when the open created the file, so that its name is kept. A FIFO or device has
+// nothing to flush. Returns: whether all of it succeeded, so that what was written is kept.
+bool flush_and_close(const AppendingFile& file, std::string& reason);
 
 // Reads up to `capacity` characters, waiting for input when none is there yet; an ending signal that came
 // before the call or comes while it waits ends the program. A carriage return is passed on as it comes.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -53,8 +54,6 @@ auto while_waiting(Call call) {
     waiting = 0;
     return result;
 }
-
-constexpr std::string_view planted_link = "it is another user's link in a directory that everyone may write";
 
 std::string reason_for(int error_number) {
     return std::strerror(error_number);
@@ -105,44 +104,107 @@ int short_write_reason(off_t end) {
     return ENOSPC;
 }
 
-// Returns: the directory that holds `path`.
-std::string directory_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return ".";
-    }
-    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+// The reasons for refusing a results file in a sticky directory that everyone may write (like /tmp), as
+// Linux's protected_symlinks, protected_regular, protected_fifos and protected_hardlinks refuse them.
+constexpr std::string_view planted_link = "it is another user's link in a directory that everyone may write";
+constexpr std::string_view another_users_file =
+    "it belongs to another user in a directory that everyone may write";
+constexpr std::string_view other_hard_links =
+    "it has other hard links in a directory that everyone may write";
+
+// Returns: whether the directory is sticky and everyone may write to it.
+bool is_shared(const struct stat& directory) {
+    return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
 }
 
-// Returns: whether the symbolic link `link` at `path` may be followed: anywhere but in a sticky directory
-// that everyone may write, and there only when it belongs to this user or to the directory's owner.
-bool may_follow(const char* path, const struct stat& link) {
-    struct stat directory {};
-    if (stat(directory_of(path).c_str(), &directory) == -1) {
-        return false;
-    }
-    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
+// Returns: whether what `owner` put in `directory` may be used: anything outside a shared directory, and
+// there only what belongs to the user running the program or to the directory's owner.
+bool trusted(uid_t owner, const struct stat& directory) {
+    return !is_shared(directory) || owner == geteuid() || owner == directory.st_uid;
 }
 
-// Returns: whether the regular file open as `descriptor` at `path` is not empty and its last character is
-// not a line feed. A file that cannot be read is taken to end with one.
-bool ends_mid_line(const char* path, int descriptor) {
-    struct stat written {};
-    if (fstat(descriptor, &written) == -1 || !S_ISREG(written.st_mode) || written.st_size == 0) {
-        return false;
+// A directory opened as a place to look up names in (O_PATH: it needs no read permission), closed at the end.
+class Directory {
+public:
+    explicit Directory(int descriptor) : descriptor_(descriptor) {}
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory() { reset(-1); }
+    int get() const { return descriptor_; }
+    void reset(int descriptor) {
+        if (descriptor_ != -1) {
+            close(descriptor_);
+        }
+        descriptor_ = descriptor;
     }
-    const int reader = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (reader == -1) {
-        return false;
+
+private:
+    int descriptor_;
+};
+
+constexpr int look_up_only = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Returns: the reason to give for a lookup of `name` in `directory` that failed with `error`: the planted
+// link's words when `name` is a link now (put there after it was looked at), the system's otherwise.
+std::string reason_for_failed(const Directory& directory, const std::string& name, int error) {
+    struct stat now {};
+    const bool link =
+        fstatat(directory.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(now.st_mode);
+    return link ? std::string(planted_link) : reason_for(error);
+}
+
+// Returns: the first component of `path` ("." when it has none), taken off `path` with the slashes
+// around it.
+std::string take_first_component(std::string& path) {
+    const std::size_t start = std::min(path.find_first_not_of('/'), path.size());
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    std::string component = start == end ? "." : path.substr(start, end - start);
+    path.erase(0, std::min(path.find_first_not_of('/', end), path.size()));
+    return component;
+}
+
+// Follows `path` to the directory that holds what it names and that thing's name there, one link at a
+// time along the whole way (at most 40, as the kernel does), taking each link only where trusted().
+// Returns: whether it got there; `found` says whether the name exists, and `entry` is its status then.
+bool resolve(std::string path, Directory& directory, std::string& name, bool& found, struct stat& entry,
+             std::string& reason) {
+    directory.reset(open(path.starts_with('/') ? "/" : ".", look_up_only));
+    for (int links = 0;;) {
+        struct stat holder {};
+        if (fstat(directory.get(), &holder) == -1) {
+            reason = reason_for(errno);
+            return false;
+        }
+        name = take_first_component(path);
+        found = fstatat(directory.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+        if (found && S_ISLNK(entry.st_mode)) {
+            if (!trusted(entry.st_uid, holder)) {
+                reason = planted_link;
+                return false;
+            }
+            char target[4096];
+            const ssize_t size = readlinkat(directory.get(), name.c_str(), target, sizeof target);
+            if (++links > 40 || size <= 0 || static_cast<std::size_t>(size) == sizeof target) {
+                reason = reason_for(size <= 0 ? errno : ELOOP);
+                return false;
+            }
+            const std::string_view followed(target, static_cast<std::size_t>(size));
+            if (followed.starts_with('/')) {
+                directory.reset(open("/", look_up_only));
+            }
+            path = std::string(followed) + (path.empty() ? "" : "/" + path);
+            continue;
+        }
+        if (path.empty()) {
+            return true;
+        }
+        const int next = openat(directory.get(), name.c_str(), look_up_only);
+        if (next == -1) {
+            reason = reason_for_failed(directory, name, errno);
+            return false;
+        }
+        directory.reset(next);
     }
-    struct stat read {};
-    char last = '\n';
-    if (fstat(reader, &read) == 0 && read.st_dev == written.st_dev && read.st_ino == written.st_ino) {
-        (void)pread(reader, &last, 1, written.st_size - 1);
-    }
-    close(reader);
-    return last != '\n';
 }
 
 }  // namespace
@@ -172,28 +234,61 @@ void prepare_standard_streams() {
 }
 
 AppendingFile open_for_appending(const char* path, std::string& reason) {
-    int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    struct stat name {};
-    if (lstat(path, &name) == 0 && S_ISLNK(name.st_mode)) {
-        if (!may_follow(path, name)) {
-            reason = planted_link;
-            return {};
-        }
-    } else {
-        flags |= O_NOFOLLOW;  // a link put there from now on is not followed
-    }
-    const int descriptor = open(path, flags, 0666);
-    if (descriptor == -1) {
-        reason = errno == ELOOP && (flags & O_NOFOLLOW) != 0 ? std::string(planted_link) : reason_for(errno);
+    Directory directory(-1);
+    std::string name;
+    bool existed = false;
+    struct stat before {};
+    if (!resolve(path, directory, name, existed, before, reason)) {
         return {};
     }
+    // A regular file is opened for reading too, for its last character; anything else for writing only,
+    // as the run must not become a FIFO's reader. A link put there from now on is not followed.
+    const int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    bool readable = !existed || S_ISREG(before.st_mode);
+    int descriptor = openat(directory.get(), name.c_str(), flags | (readable ? O_RDWR : O_WRONLY), 0666);
+    struct stat opened {};
+    if (readable &&
+        (descriptor == -1 ? errno == EACCES : fstat(descriptor, &opened) == 0 && !S_ISREG(opened.st_mode))) {
+        // Reading refused, or no regular file after all (put there after it was looked at).
+        if (descriptor != -1) {
+            close(descriptor);
+        }
+        readable = false;
+        descriptor = openat(directory.get(), name.c_str(), flags | O_WRONLY, 0666);
+    }
+    if (descriptor == -1) {
+        reason = reason_for_failed(directory, name, errno);
+        return {};
+    }
+    struct stat holder {};
     const int status_flags = fcntl(descriptor, F_GETFL);
-    if (status_flags == -1 || fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1) {
+    if (fstat(descriptor, &opened) == -1 || fstat(directory.get(), &holder) == -1 || status_flags == -1 ||
+        fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1) {
         reason = reason_for(errno);
         close(descriptor);
         return {};
     }
-    return {descriptor, ends_mid_line(path, descriptor), write_may_wait(descriptor)};
+    // Judged on what was opened, so that nothing swapped in after a look can pass.
+    const bool regular = S_ISREG(opened.st_mode);
+    if ((regular || S_ISFIFO(opened.st_mode)) && is_shared(holder)) {
+        if (!trusted(opened.st_uid, holder)) {
+            reason = another_users_file;
+        } else if (opened.st_nlink > 1) {
+            reason = other_hard_links;
+        }
+        if (!reason.empty()) {
+            close(descriptor);
+            return {};
+        }
+    }
+    char last = '\n';
+    if (readable && regular && opened.st_size > 0) {
+        (void)pread(descriptor, &last, 1, opened.st_size - 1);
+    }
+    // A new file's name is kept only once its directory is flushed too (at close): that needs the
+    // directory opened for reading.
+    const int created_in = existed ? -1 : openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return {descriptor, last != '\n', !regular, created_in};
 }
 
 bool write_may_wait(int descriptor) {
@@ -235,16 +330,26 @@ bool append_whole(int descriptor, std::string_view text, bool may_wait, std::str
     return false;
 }
 
-bool flush_and_close(int descriptor, std::string& reason) {
+bool flush_and_close(const AppendingFile& file, std::string& reason) {
     // A FIFO or a device cannot be flushed (EINVAL), nor a file on a read-only file system (EROFS).
-    bool kept = fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    const auto flushed = [](int descriptor) {
+        return fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    };
+    bool kept = flushed(file.descriptor);
     if (!kept) {
         reason = reason_for(errno);
     }
     // After an interrupted close the descriptor is closed all the same; what it reports is no failure.
-    if (close(descriptor) == -1 && errno != EINTR && kept) {
+    if (close(file.descriptor) == -1 && errno != EINTR && kept) {
         reason = reason_for(errno);
         kept = false;
+    }
+    if (file.created_in != -1) {
+        if (!flushed(file.created_in) && kept) {
+            reason = reason_for(errno);
+            kept = false;
+        }
+        close(file.created_in);
     }
     return kept;
 }

@@ -189,7 +189,7 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         CloseHandle(file);
         return {};
     }
-    return {descriptor, torn, false};
+    return {descriptor, torn, false, -1};
 }
 
 bool write_may_wait(int /*descriptor*/) {
@@ -247,7 +247,8 @@ bool append_whole(int descriptor, std::string_view text, bool /*may_wait*/, std:
     return false;
 }
 
-bool flush_and_close(int descriptor, std::string& reason) {
+bool flush_and_close(const AppendingFile& appending, std::string& reason) {
+    const int descriptor = appending.descriptor;
     const HANDLE file = handle_of(descriptor);
     bool kept = !is_disk_file(file) || FlushFileBuffers(file) != 0;
     if (!kept) {

@@ -11,18 +11,17 @@ constexpr std::string_view not_kept = "results are shown on the console only";
 
 ResultsFile::ResultsFile(const char* path, std::ostream& warnings) : name_(path), warnings_(warnings) {
     std::string open_failure;
-    const os::AppendingFile file = os::open_for_appending(path, open_failure);
-    if (file.descriptor == -1) {
+    file_ = os::open_for_appending(path, open_failure);
+    if (file_.descriptor == -1) {
         warn("open " + name_ + " for appending", open_failure, not_kept);
         return;
     }
-    descriptor_ = file.descriptor;
-    writer_ = Writer(
-        [descriptor = file.descriptor, may_wait = file.may_wait](std::string_view text, std::string& reason) {
-            return os::append_whole(descriptor, text, may_wait, reason);
-        },
-        [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
-    if (file.ends_mid_line) {
+    writer_ =
+        Writer([descriptor = file_.descriptor, may_wait = file_.may_wait](
+                   std::string_view text,
+                   std::string& reason) { return os::append_whole(descriptor, text, may_wait, reason); },
+               [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
+    if (file_.ends_mid_line) {
         writer_.write("\n");  // this run's first line starts on a line of its own
     }
 }
@@ -32,15 +31,15 @@ ResultsFile::~ResultsFile() {
 }
 
 void ResultsFile::close() {
-    if (descriptor_ == -1) {
+    if (file_.descriptor == -1) {
         return;
     }
     writer_ = Writer();
     std::string reason;
-    if (!os::flush_and_close(descriptor_, reason)) {
+    if (!os::flush_and_close(file_, reason)) {
         warn("save " + name_, reason, "the results of this run may be lost");
     }
-    descriptor_ = -1;
+    file_ = {};
 }
 
 void ResultsFile::warn(std::string_view failed_action, const std::string& reason,

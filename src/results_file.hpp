@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console.hpp"
+#include "os.hpp"
 
 inline constexpr char results_file_name[] = "morvinta.txt";
 
@@ -36,6 +37,6 @@ private:
     std::string name_;
     std::ostream& warnings_;
     bool warned_ = false;
-    int descriptor_ = -1;
+    os::AppendingFile file_;  // its descriptor is -1 once closed, or when it could not be opened
     Writer writer_;
 };

@@ -29,9 +29,9 @@ using ::Clock;
 using namespace std::chrono_literals;
 
 // Replaces this process with program1, started through the emulator that the build runs its foreign
-// programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks).
-[[noreturn]] inline void exec_program1() {
-    std::vector<std::string> words;
+// programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks), and through
+// `wrapper` (a command such as strace, with its options) before that.
+[[noreturn]] inline void exec_program1(std::vector<std::string> words = {}) {
     std::istringstream emulator(PROGRAM1_EMULATOR);
     for (std::string word; emulator >> word;) {
         words.push_back(word);
@@ -48,10 +48,11 @@ using namespace std::chrono_literals;
 }
 
 // Starts program1 in `directory` with `input`, `output` and `errors` as its standard descriptors (-1
-// leaves one closed); `in_child` runs in the child just before the program starts.
+// leaves one closed); `in_child` runs in the child just before the program starts, and `wrapper` as in
+// exec_program1.
 inline pid_t start(
     const std::filesystem::path& directory, int input, int output, int errors,
-    const std::function<void()>& in_child = [] {}) {
+    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
     const pid_t child = fork();
     if (child == 0) {
         const int wanted[] = {input, output, errors};
@@ -66,7 +67,7 @@ inline pid_t start(
         signal(SIGXFSZ, SIG_DFL);
         in_child();
         if (chdir(directory.c_str()) == 0) {
-            exec_program1();
+            exec_program1(wrapper);
         }
         _exit(127);
     }
@@ -156,6 +157,31 @@ inline char process_state(pid_t process) {
 inline bool asleep_in(pid_t process, std::string_view where) {
     return process_state(process) == 'S' &&
            process_file_line(process, "wchan").find(where) != std::string::npos;
+}
+
+// Returns: the first child of `process` (the program a tracer such as strace started); -1 when none.
+inline pid_t first_child(pid_t process) {
+    const std::string children =
+        process_file_line(process, ("task/" + std::to_string(process) + "/children").c_str());
+    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+}
+
+// Returns: the arguments of system call `number` when a tracer holds the process in it; nothing when the
+// process is anywhere else.
+inline std::optional<std::vector<unsigned long long>> held_in(pid_t process, long number) {
+    if (process_state(process) != 't') {
+        return std::nullopt;
+    }
+    std::istringstream call(process_file_line(process, "syscall"));
+    long held_number = -1;
+    if (!(call >> held_number) || held_number != number) {
+        return std::nullopt;
+    }
+    std::vector<unsigned long long> arguments;
+    for (std::string argument; call >> argument;) {
+        arguments.push_back(std::stoull(argument, nullptr, 16));
+    }
+    return arguments;
 }
 
 // Returns: whether `holds` became true of the process before the deadline.
@@ -267,9 +293,9 @@ struct PipedRun {
 
     PipedRun(
         const std::filesystem::path& directory, const std::filesystem::path& input,
-        const std::function<void()>& in_child = [] {}) {
+        const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
         const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-        child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child);
+        child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child, wrapper);
         close(input_descriptor);
         console.close_write_end();
         warnings.close_write_end();
@@ -280,8 +306,8 @@ struct PipedRun {
 // warnings; a run still going at the deadline is killed.
 inline Outcome run_on_file(
     const std::filesystem::path& directory, const std::filesystem::path& input, Clock::time_point deadline,
-    const std::function<void()>& in_child = [] {}) {
-    const PipedRun run(directory, input, in_child);
+    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
+    const PipedRun run(directory, input, in_child, wrapper);
     const std::vector<std::string> texts =
         read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
     return {texts[0], texts[1], wait_for_end(run.child, deadline)};

@@ -1,0 +1,263 @@
+// Runs the built program with its results file in a sticky directory that everyone may write (like /tmp),
+// where another user may have planted a link, a file, a FIFO or a hard link, and under faults a file
+// system rarely gives (injected with strace): whatever the kernel's strictest protections would refuse is
+// refused, with one warning and the results on the console; nothing else changes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace texts;
+using namespace posix_program;
+
+constexpr uid_t directory_owner = 65533;
+constexpr uid_t other_user = 65534;
+
+std::string refused(std::string_view why) {
+    return "warning: cannot open morvinta.txt for appending: " + std::string(why) +
+           "; results are shown on the console only\n";
+}
+
+const std::string planted_link = refused("it is another user's link in a directory that everyone may write");
+const std::string another_users =
+    refused("it belongs to another user in a directory that everyone may write");
+const std::string hard_links = refused("it has other hard links in a directory that everyone may write");
+
+void own(const fs::path& path, uid_t owner) {
+    ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
+}
+
+// Two directories that other users may write to, one owned by a third user, as root sees them.
+class SharedDirectory : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "only root can give files and directories other owners";
+        }
+        for (const fs::path& directory : {shared(), other_shared()}) {
+            fs::create_directory(directory);
+            own(directory, directory_owner);
+            ASSERT_EQ(chmod(directory.c_str(), 01777), 0);
+        }
+    }
+
+    fs::path shared() const { return work_dir() / "shared"; }
+    fs::path other_shared() const { return work_dir() / "other-shared"; }
+    fs::path in_shared() const { return shared() / "morvinta.txt"; }
+    fs::path target() const { return work_dir() / "target"; }  // a file only root may use
+
+    // Runs one date in the shared directory.
+    Outcome run_one_date() { return run_on_file(shared(), input_file(mondays_input(1)), deadline); }
+};
+
+struct PlantCase {
+    const char* name;
+    mode_t directory_mode;
+    std::function<void(const fs::path& name, const fs::path& target, const fs::path& other_shared)> plant;
+    std::string warning;   // empty: the file is taken
+    bool lines_in_target;  // the run's lines go to the target (otherwise to morvinta.txt itself, if taken)
+};
+
+class Plant : public SharedDirectory, public testing::WithParamInterface<PlantCase> {};
+
+TEST_P(Plant, IsRefusedWhereTheKernelWouldRefuseIt) {
+    const PlantCase& c = GetParam();
+    write_file(target(), "");
+    ASSERT_EQ(chmod(target().c_str(), 0600), 0);
+    ASSERT_EQ(chmod(shared().c_str(), c.directory_mode), 0);
+    c.plant(in_shared(), target(), other_shared());
+    const int fifo_reader = fs::is_fifo(fs::symlink_status(in_shared()))
+                                ? open(in_shared().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                : -1;
+
+    const Outcome outcome = run_one_date();
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, mondays_console(1));
+    EXPECT_EQ(outcome.warnings, c.warning);
+    if (c.lines_in_target) {
+        EXPECT_EQ(read_file(target()), mondays_file(1));
+    } else {
+        EXPECT_EQ(read_file(target()), "");
+        if (fs::is_regular_file(fs::symlink_status(in_shared()))) {
+            EXPECT_EQ(read_file(in_shared()), c.warning.empty() ? mondays_file(1) : "");
+        }
+    }
+    if (fifo_reader != -1) {
+        EXPECT_EQ(read_to_end({fifo_reader}, deadline)[0], "");
+        close(fifo_reader);
+    }
+}
+
+// A link at `name` to `to`, owned by `owner`.
+void link(const fs::path& name, const fs::path& to, uid_t owner) {
+    fs::create_symlink(to, name);
+    own(name, owner);
+}
+
+// A file at `name`, owned by `owner`.
+void file(const fs::path& name, uid_t owner) {
+    write_file(name, "");
+    own(name, owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Plant,
+    testing::Values(
+        PlantCase{"AnotherUsersLink", 01777, [](auto name, auto to, auto) { link(name, to, other_user); },
+                  planted_link, false},
+        PlantCase{"AnotherUsersDanglingLink", 01777,
+                  [](auto name, auto, auto) { link(name, "/nonexistent-target", other_user); }, planted_link,
+                  false},
+        PlantCase{"OwnLink", 01777, [](auto name, auto to, auto) { link(name, to, 0); }, "", true},
+        PlantCase{"DirectoryOwnersLink", 01777,
+                  [](auto name, auto to, auto) { link(name, to, directory_owner); }, "", true},
+        PlantCase{"AnotherUsersLinkWithoutTheStickyBit", 0777,
+                  [](auto name, auto to, auto) { link(name, to, other_user); }, "", true},
+        PlantCase{"AnotherUsersLinkWhereOnlyTheGroupMayWrite", 01775,
+                  [](auto name, auto to, auto) { link(name, to, other_user); }, "", true},
+        PlantCase{"AnotherUsersLinkFurtherAlongAChain", 01777,
+                  [](auto name, auto to, auto other_shared) {
+                      link(other_shared / "step", to, other_user);
+                      link(name, other_shared / "step", 0);
+                  },
+                  planted_link, false},
+        PlantCase{"TheDirectoryOwnersLinkFurtherAlongAChain", 01777,
+                  [](auto name, auto to, auto other_shared) {
+                      link(other_shared / "step", to, directory_owner);
+                      link(name, other_shared / "step", 0);
+                  },
+                  "", true},
+        PlantCase{"AnotherUsersFile", 01777, [](auto name, auto, auto) { file(name, other_user); },
+                  another_users, false},
+        PlantCase{"AnotherUsersFileWhereEveryoneButTheGroupMayWrite", 01757,
+                  [](auto name, auto, auto) { file(name, other_user); }, another_users, false},
+        PlantCase{"AnotherUsersFileWhereOnlyTheOwnerMayWrite", 01755,
+                  [](auto name, auto, auto) { file(name, other_user); }, "", false},
+        PlantCase{"TheDirectoryOwnersFile", 01777, [](auto name, auto, auto) { file(name, directory_owner); },
+                  "", false},
+        PlantCase{"OwnFile", 01777, [](auto name, auto, auto) { file(name, 0); }, "", false},
+        PlantCase{"AnotherUsersFifo", 01777,
+                  [](auto name, auto, auto) {
+                      ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
+                      own(name, other_user);
+                  },
+                  another_users, false},
+        PlantCase{"AHardLinkToARootOnlyFile", 01777,
+                  [](auto name, auto to, auto) { fs::create_hard_link(to, name); }, hard_links, false}),
+    [](const testing::TestParamInfo<PlantCase>& param_info) { return std::string(param_info.param.name); });
+
+// strace, for the faults it injects, on the program itself (not on an emulator running it).
+class InjectedFault : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (std::string_view(PROGRAM1_EMULATOR) != "" || access("/usr/bin/strace", X_OK) != 0) {
+            GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
+        }
+    }
+
+    // Returns: strace's words for injecting `fault` into the calls on the results file, with the program
+    // after them.
+    std::vector<std::string> strace(const std::string& fault) const {
+        return {"/usr/bin/strace",       "-f", "-qq", "-o", "/dev/null", "-P",
+                results_path().string(), "-e", fault};
+    }
+};
+
+TEST_F(InjectedFault, AFailedFlushOrCloseIsTheOneWarningAndTheRunEndsAsUsual) {
+    const char* const faults[] = {"inject=fsync:error=EIO", "inject=close:error=EIO"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        fs::remove(results_path());
+        const Outcome outcome = run_on_file(
+            work_dir(), input_file(mondays_input(1)), deadline, [] {}, strace(fault));
+        EXPECT_EQ(outcome.ending, exited(0));
+        EXPECT_EQ(outcome.console, mondays_console(1));
+        EXPECT_EQ(outcome.warnings,
+                  "warning: cannot save morvinta.txt: Input/output error; the results of this "
+                  "run may be lost\n");
+    }
+}
+
+TEST_F(InjectedFault, TheRunThatCreatesTheFileFlushesItsDirectoryToo) {
+    const fs::path log = work_dir() / "fsyncs";
+    for (const bool creates : {true, false}) {
+        SCOPED_TRACE(creates ? "creates the file" : "appends to it");
+        const std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-qq",       "-y", "-e",
+                                                 "trace=fsync",     "-o", log.string()};
+        const Outcome outcome = run_on_file(
+            work_dir(), input_file(mondays_input(1)), deadline, [] {}, traced);
+        EXPECT_EQ(outcome.ending, exited(0));
+        const std::string fsyncs = read_file(log);
+        EXPECT_NE(fsyncs.find("<" + results_path().string() + ">) = 0"), std::string::npos) << fsyncs;
+        EXPECT_EQ(fsyncs.find("<" + work_dir().string() + ">) = 0") != std::string::npos, creates) << fsyncs;
+    }
+}
+
+TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can plant another user's link";
+    }
+    ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
+    write_file(work_dir() / "target", "");
+    // Every open is held for a second; once the one of the results file is held, the name is made
+    // another user's link.
+    const PipedRun run(
+        work_dir(), input_file(mondays_input(1)), [] {},
+        {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=openat:delay_enter=1000000"});
+    const auto held_at_the_open = [](pid_t tracer) {
+        const auto arguments = held_in(first_child(tracer), SYS_openat);
+        return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
+    };
+    ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
+    fs::create_symlink(work_dir() / "target", results_path());
+    own(results_path(), other_user);
+    const std::vector<std::string> texts =
+        read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+    EXPECT_EQ(texts[0], mondays_console(1));
+    EXPECT_EQ(texts[1], planted_link);
+    EXPECT_EQ(read_file(work_dir() / "target"), "");
+}
+
+TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
+    // One run meets its file size limit in the middle of its second line and is held for a second as it
+    // looks at where its file ends; meanwhile another run appends a date and its summary.
+    const PipedRun limited(
+        work_dir(), input_file(mondays_input(3)),
+        [] {
+            const rlimit limit{70, 70};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        strace("inject=lseek:delay_enter=1000000"));
+    ASSERT_TRUE(wait_until(
+        limited.child, [](pid_t tracer) { return held_in(first_child(tracer), SYS_lseek).has_value(); },
+        deadline));
+    const Outcome other = run_program("7\n4\n1776\nn\nq\n");
+    EXPECT_EQ(other.ending, exited(0));
+    const std::vector<std::string> texts =
+        read_to_end({limited.console.read_end, limited.warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(limited.child, deadline), exited(0));
+    EXPECT_EQ(
+        texts[1],
+        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    // The limited run's cut line stays (it can no longer be told apart); the other run's lines are whole.
+    const std::string other_lines = "               7/4/1776.... falls on a Thursday\n" + summary(1);
+    EXPECT_TRUE(results().ends_with(other_lines)) << results();
+}
+
+}  // namespace
