@@ -1,8 +1,10 @@
 // Asks for dates on the console, tells the weekday of each, and appends the results to morvinta.txt.
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
+#include "arguments.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "os.hpp"
@@ -12,29 +14,51 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: program1\n"
-    "Asks for a month, a day and a year, tells on which day of the week the date falls,\n"
-    "and asks for another date while you answer y. It takes no arguments.\n"
-    "Every computed date and each run's count of dates are appended to morvinta.txt\n"
-    "in the directory it is started from.\n"
+    "Usage: program1 [OPTION]\n"
+    "Ask for a month, a day and a year, and tell on which day of the week the date\n"
+    "falls in the Gregorian calendar; ask for another date while the answer is y.\n"
+    "Every computed date and each run's count of dates are appended to the file\n"
+    "morvinta.txt in the working directory, kept from run to run.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
     "\n"
     "The manual: man program1\n";
+
+constexpr std::string_view version = "program1 " PROGRAM1_VERSION
+                                     "\n"
+                                     "Copyright (C) 2026 The program1 authors\n"
+                                     "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                     "This is free software: you are free to change and redistribute it.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Writes `text` to standard output. Returns: the exit status: 0, or 1 once standard error says why the
+// text could not be written (a full disk, a closed output).
+int show(std::string_view text) {
+    std::string reason;
+    if (os::write_all(os::standard_output, text, false, reason)) {
+        return 0;
+    }
+    std::cerr << "program1: write error: " << reason << std::endl;
+    return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // These two answer at once, with nothing read and no results file touched; any other argument is
-    // ignored.
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::cout << usage << std::flush;
-        return 0;
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "program1 " PROGRAM1_VERSION "\n" << std::flush;
-        return 0;
+    // Answered before anything is read or any file touched.
+    const CommandLine command_line = read_command_line({argv + std::min(argc, 1), argv + argc});
+    switch (command_line.action) {
+        case CommandLine::Action::show_help:
+            return show(usage);
+        case CommandLine::Action::show_version:
+            return show(version);
+        case CommandLine::Action::refuse:
+            std::cerr << "program1: " << command_line.complaint << "\n"
+                      << "Try 'program1 --help' for more information." << std::endl;
+            return 2;
+        case CommandLine::Action::run_dialogue:
+            break;
     }
     os::prepare_standard_streams();
     ResultsFile results(results_file_name, std::cerr);

@@ -156,30 +156,62 @@ TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     EXPECT_EQ(run_result.exit_status, 0);
 }
 
-TEST_F(EndToEnd, HelpAndVersionAnswerAtOnceAndTouchNoFile) {
-    const ProgramRun help = run_program("1\n1\n1753\nn\nq\n", "--help");
-    EXPECT_EQ(help.exit_status, 0);
-    EXPECT_TRUE(help.console.starts_with(as_text("Usage: program1\n"))) << help.console;
-    EXPECT_NE(help.console.find("morvinta.txt"), std::string::npos) << help.console;
-    EXPECT_EQ(help.warnings, "");
+struct ArgumentCase {
+    const char* name;
+    const char* arguments;
+    int exit_status;
+    std::string output_start;  // what standard output starts with
+    std::string warnings;      // all of standard error
+};
 
-    const ProgramRun version = run_program("1\n1\n1753\nn\nq\n", "--version");
-    EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.console, as_text("program1 " PROGRAM1_VERSION "\n"));
-    EXPECT_EQ(version.warnings, "");
+const std::string usage_start = "Usage: program1 [OPTION]\n";
+const std::string version_start = "program1 " PROGRAM1_VERSION "\nCopyright (C) 2026 The program1 authors\n";
 
+// Returns: what getopt's users see on standard error for a refused argument.
+std::string refusal(const std::string& complaint) {
+    return "program1: " + complaint + "\nTry 'program1 --help' for more information.\n";
+}
+
+class Arguments : public EndToEnd, public testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(Arguments, AreReadAsGetoptReadsThemAndTouchNoFile) {
+    const ArgumentCase& c = GetParam();
+    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", c.arguments);
+    EXPECT_EQ(run_result.exit_status, c.exit_status);
+    EXPECT_TRUE(run_result.console.starts_with(as_text(c.output_start))) << run_result.console;
+    EXPECT_EQ(run_result.warnings, as_text(c.warnings));
     EXPECT_FALSE(fs::exists(results_path()));
 }
 
-TEST_F(EndToEnd, AnyOtherArgumentIsIgnored) {
-    for (const char* const arguments : {"-h", "--help --version", "-V"}) {
-        SCOPED_TRACE(arguments);
-        fs::remove(results_path());
-        const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", arguments);
-        EXPECT_EQ(run_result.console, as_text(one_date_console));
-        EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
-        EXPECT_EQ(run_result.exit_status, 0);
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Table, Arguments,
+    testing::Values(ArgumentCase{"Help", "--help", 0, usage_start, ""},
+                    ArgumentCase{"Version", "--version", 0, version_start, ""},
+                    ArgumentCase{"HelpFirst", "--help --version", 0, usage_start, ""},
+                    ArgumentCase{"VersionFirst", "--version --help", 0, version_start, ""},
+                    ArgumentCase{"HelpBeforeAnArgument", "--help x", 0, usage_start, ""},
+                    ArgumentCase{"HelpAfterAnArgument", "x --help", 0, usage_start, ""},
+                    ArgumentCase{"VersionShortened", "--vers", 0, version_start, ""},
+                    ArgumentCase{"Misspelt", "--hlep", 2, "", refusal("unrecognized option '--hlep'")},
+                    ArgumentCase{"InCapitals", "--HELP", 2, "", refusal("unrecognized option '--HELP'")},
+                    ArgumentCase{"MisspeltBeforeHelp", "--versoin --help", 2, "",
+                                 refusal("unrecognized option '--versoin'")},
+                    ArgumentCase{"ShortOption", "-h", 2, "", refusal("invalid option -- 'h'")},
+                    ArgumentCase{"HelpWithAValue", "--help=all", 2, "",
+                                 refusal("option '--help' doesn't allow an argument")},
+                    ArgumentCase{"AnArgument", "x", 2, "", refusal("unexpected argument 'x'")},
+                    ArgumentCase{"ADash", "-", 2, "", refusal("unexpected argument '-'")},
+                    ArgumentCase{"HelpAfterTheEndOfOptions", "-- --help", 2, "",
+                                 refusal("unexpected argument '--help'")}),
+    [](const testing::TestParamInfo<ArgumentCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+TEST_F(EndToEnd, TheEndOfOptionsAloneRunsTheDialogue) {
+    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", "--");
+    EXPECT_EQ(run_result.console, as_text(one_date_console));
+    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+    EXPECT_EQ(run_result.exit_status, 0);
 }
 
 }  // namespace

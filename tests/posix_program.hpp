@@ -28,31 +28,34 @@ namespace posix_program {
 using ::Clock;
 using namespace std::chrono_literals;
 
-// Replaces this process with program1, started through the emulator that the build runs its foreign
-// programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks), and through
-// `wrapper` (a command such as strace, with its options) before that.
-[[noreturn]] inline void exec_program1(std::vector<std::string> words = {}) {
+// Replaces this process with program1 and its `arguments`, started through the emulator that the build
+// runs its foreign programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks),
+// and through `wrapper` (a command such as strace, with its options) before that.
+[[noreturn]] inline void exec_program1(std::vector<std::string> words = {},
+                                       const std::vector<std::string>& arguments = {}) {
     std::istringstream emulator(PROGRAM1_EMULATOR);
     for (std::string word; emulator >> word;) {
         words.push_back(word);
     }
     words.emplace_back(PROGRAM1_PATH);
-    std::vector<char*> arguments;
-    arguments.reserve(words.size() + 1);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
-        arguments.push_back(word.data());
+        argv.push_back(word.data());
     }
-    arguments.push_back(nullptr);
-    execvp(arguments[0], arguments.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 
 // Starts program1 in `directory` with `input`, `output` and `errors` as its standard descriptors (-1
-// leaves one closed); `in_child` runs in the child just before the program starts, and `wrapper` as in
-// exec_program1.
+// leaves one closed); `in_child` runs in the child just before the program starts, and `wrapper` and
+// `arguments` as in exec_program1.
 inline pid_t start(
     const std::filesystem::path& directory, int input, int output, int errors,
-    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
+    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {},
+    const std::vector<std::string>& arguments = {}) {
     const pid_t child = fork();
     if (child == 0) {
         const int wanted[] = {input, output, errors};
@@ -67,7 +70,7 @@ inline pid_t start(
         signal(SIGXFSZ, SIG_DFL);
         in_child();
         if (chdir(directory.c_str()) == 0) {
-            exec_program1(wrapper);
+            exec_program1(wrapper, arguments);
         }
         _exit(127);
     }

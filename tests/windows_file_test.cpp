@@ -39,10 +39,10 @@ TEST_F(WindowsFile, ALineTheDiskTakesOnlyPartOfIsCutOffAgain) {
         ASSERT_NE(file.descriptor, -1) << reason;
         os::test_seam::limit_free_space(room);
         const std::string line = "...............1/1/1753...... falls on a Monday\n";
-        EXPECT_FALSE(os::append_whole(file.descriptor, line.data(), line.size(), reason));
+        EXPECT_FALSE(os::append_whole(file.descriptor, line, file.may_wait, reason));
         EXPECT_EQ(reason, "No space left on device");
         os::test_seam::limit_free_space(-1);
-        EXPECT_TRUE(os::flush_and_close(file.descriptor, reason)) << reason;
+        EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
         EXPECT_EQ(read_file(file_path()), earlier);
     }
 }

@@ -159,6 +159,30 @@ TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     EXPECT_EQ(results(), mondays_file(2));
 }
 
+TEST_F(WriteFaults, HelpOrVersionThatCannotBeWrittenIsAWriteError) {
+    struct Case {
+        const char* name;
+        std::function<void()> output;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a full disk", [] { dup2(open("/dev/full", O_WRONLY), 1); }, "No space left on device"},
+        {"a closed output", [] { close(1); }, "Bad file descriptor"},
+    };
+    for (const char* option : {"--help", "--version"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(option) + " to " + c.name);
+            Pipe warnings;
+            const pid_t child = start(work_dir(), -1, -1, warnings.write_end, c.output, {}, {option});
+            warnings.close_write_end();
+            EXPECT_EQ(read_to_end({warnings.read_end}, deadline)[0],
+                      "program1: write error: " + c.reason + "\n");
+            EXPECT_EQ(wait_for_end(child, deadline), exited(1));
+        }
+    }
+    EXPECT_FALSE(fs::exists(results_path()));
+}
+
 TEST_F(WriteFaults, AByteOrderMarkSplitAcrossReadsIsStillSkipped) {
     Pipe input, console, warnings;
     const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
