@@ -20,6 +20,7 @@ constexpr std::string_view usage =
     "Every computed date and each run's count of dates are appended to the file\n"
     "morvinta.txt in the working directory, kept from run to run.\n"
     "\n"
+    "Options:\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
