@@ -106,8 +106,8 @@ TEST_F(WriteFaults, AFifoWithAReaderGetsEveryLine) {
 
 TEST_F(WriteFaults, AConsoleReaderThatQuitsEarlyLosesNoResults) {
     PipedRun run(work_dir(), input_file(mondays_input(300)));
-    char first_bytes[10];
-    EXPECT_EQ(::read(run.console.read_end, first_bytes, sizeof first_bytes), 10);
+    std::string first_lines;
+    EXPECT_NE(read_until(run.console.read_end, first_lines, opening, 0, deadline), std::string::npos);
     run.console.close_read_end();
     const std::string warned = read_to_end({run.warnings.read_end}, deadline)[0];
 
