@@ -79,7 +79,8 @@ TEST_P(Plant, IsRefusedWhereTheKernelWouldRefuseIt) {
     write_file(target(), "");
     ASSERT_EQ(chmod(target().c_str(), 0600), 0);
     ASSERT_EQ(chmod(shared().c_str(), c.directory_mode), 0);
-    c.plant(in_shared(), target(), other_shared());
+    // Links are relative: qemu's -L, under which the ARM builds are tested, maps "/" into its own tree.
+    c.plant(in_shared(), target().lexically_relative(shared()), other_shared());
     const int fifo_reader = fs::is_fifo(fs::symlink_status(in_shared()))
                                 ? open(in_shared().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
                                 : -1;
@@ -132,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"AnotherUsersLinkFurtherAlongAChain", 01777,
                   [](auto name, auto to, auto other_shared) {
                       link(other_shared / "step", to, other_user);
-                      link(name, other_shared / "step", 0);
+                      link(name, (other_shared / "step").lexically_relative(name.parent_path()), 0);
                   },
                   planted_link, false},
         PlantCase{"TheDirectoryOwnersLinkFurtherAlongAChain", 01777,
                   [](auto name, auto to, auto other_shared) {
                       link(other_shared / "step", to, directory_owner);
-                      link(name, other_shared / "step", 0);
+                      link(name, (other_shared / "step").lexically_relative(name.parent_path()), 0);
                   },
                   "", true},
         PlantCase{"AnotherUsersFile", 01777, [](auto name, auto, auto) { file(name, other_user); },
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   another_users, false},
         PlantCase{"AHardLinkToARootOnlyFile", 01777,
-                  [](auto name, auto to, auto) { fs::create_hard_link(to, name); }, hard_links, false}),
+                  [](auto name, auto to, auto) { fs::create_hard_link(name.parent_path() / to, name); },
+                  hard_links, false}),
     [](const testing::TestParamInfo<PlantCase>& param_info) { return std::string(param_info.param.name); });
 
 // strace, for the faults it injects, on the program itself (not on an emulator running it).

@@ -74,7 +74,11 @@ TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
         std::string warning;
     };
     const Case cases[] = {
-        {"full disk", [](const fs::path& path) { fs::create_symlink("/dev/full", path); },
+        // (A relative link: qemu's -L, under which the ARM builds are tested, maps "/" into its own tree.)
+        {"full disk",
+         [](const fs::path& path) {
+             fs::create_symlink(fs::path("/dev/full").lexically_relative(path.parent_path()), path);
+         },
          "warning: cannot write to morvinta.txt: No space left on device; results are shown on the console "
          "only\n"},
         {"FIFO without a reader", [](const fs::path& path) { mkfifo(path.c_str(), 0600); },
