@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
@@ -182,17 +183,25 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
                 reason = planted_link;
                 return false;
             }
-            char target[4096];
-            const ssize_t size = readlinkat(directory.get(), name.c_str(), target, sizeof target);
-            if (++links > 40 || size <= 0 || static_cast<std::size_t>(size) == sizeof target) {
-                reason = reason_for(size <= 0 ? errno : ELOOP);
+            if (++links > 40) {
+                reason = reason_for(ELOOP);
                 return false;
             }
-            const std::string_view followed(target, static_cast<std::size_t>(size));
+            char target[4096];
+            const ssize_t size = readlinkat(directory.get(), name.c_str(), target, sizeof target);
+            if (size <= 0 || static_cast<std::size_t>(size) == sizeof target) {
+                reason = reason_for(size == -1 ? errno : ENAMETOOLONG);
+                return false;
+            }
+            std::string followed(target, static_cast<std::size_t>(size));
             if (followed.starts_with('/')) {
                 directory.reset(open("/", look_up_only));
             }
-            path = std::string(followed) + (path.empty() ? "" : "/" + path);
+            if (!path.empty()) {
+                followed += '/';
+                followed += path;
+            }
+            path = std::move(followed);
             continue;
         }
         if (path.empty()) {

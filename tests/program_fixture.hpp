@@ -70,7 +70,7 @@ protected:
 
     // Returns: a fresh file in the working directory that holds `input`.
     std::filesystem::path input_file(const std::string& input) {
-        const std::filesystem::path path = work_dir() / ("input-" + std::to_string(inputs_++));
+        std::filesystem::path path = work_dir() / ("input-" + std::to_string(inputs_++));
         write_file(path, input);
         return path;
     }

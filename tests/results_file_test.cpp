@@ -167,7 +167,7 @@ class InjectedFault : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (std::string_view(PROGRAM1_EMULATOR) != "" || access("/usr/bin/strace", X_OK) != 0) {
+        if (!std::string_view(PROGRAM1_EMULATOR).empty() || access("/usr/bin/strace", X_OK) != 0) {
             GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
         }
     }

@@ -33,7 +33,7 @@ std::function<void()> stop_at(const char* point) {
 }
 
 // Returns: what points the program's standard output at `path`, in the child before it starts.
-std::function<void()> console_to(fs::path path) {
+std::function<void()> console_to(const fs::path& path) {
     return [path] {
         const int console = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(console, 1);
@@ -82,6 +82,7 @@ struct TypedRun {
 };
 
 const std::string one_date_then_y = "1\n1\n1753\ny\n";
+const std::string at_the_first_day = opening + month_prompt + day_prompt;
 const std::string at_the_second_month =
     opening + date_prompts + monday_1753_console + continue_question + month_prompt;
 
@@ -141,7 +142,7 @@ TEST_F(EndingSignals, AfterAnswersWereReadAheadTakesNoneOfThemEvenWithAFailedCon
         EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
         EXPECT_EQ(results(), "");  // the month being read is taken, the day is not
         if (c.console != "/dev/full") {
-            EXPECT_EQ(read_file(c.console), opening + month_prompt + day_prompt);
+            EXPECT_EQ(read_file(c.console), at_the_first_day);
         }
     }
 }
