@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -172,12 +173,20 @@ protected:
         }
     }
 
-    // Returns: strace's words for injecting `fault` into the calls on the results file, with the program
-    // after them.
-    std::vector<std::string> strace(const std::string& fault) const {
-        return {"/usr/bin/strace",       "-f", "-qq", "-o", "/dev/null", "-P",
-                results_path().string(), "-e", fault};
+    // Returns: strace's words with `options` after its own; the program comes after them.
+    static std::vector<std::string> strace(std::initializer_list<std::string> options) {
+        std::vector<std::string> words = {"/usr/bin/strace", "-f", "-qq"};
+        words.insert(words.end(), options);
+        return words;
     }
+
+    // Returns: strace's words for injecting `fault` into the calls on the results file.
+    std::vector<std::string> inject(const std::string& fault) const {
+        return strace({"-o", "/dev/null", "-P", results_path().string(), "-e", fault});
+    }
+
+    // In the child: a sanitizer's leak check cannot run under strace, so it is left out there.
+    static void without_leak_check() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
 };
 
 TEST_F(InjectedFault, AFailedFlushOrCloseIsTheOneWarningAndTheRunEndsAsUsual) {
@@ -185,8 +194,8 @@ TEST_F(InjectedFault, AFailedFlushOrCloseIsTheOneWarningAndTheRunEndsAsUsual) {
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         fs::remove(results_path());
-        const Outcome outcome = run_on_file(
-            work_dir(), input_file(mondays_input(1)), deadline, [] {}, strace(fault));
+        const Outcome outcome = run_on_file(work_dir(), input_file(mondays_input(1)), deadline,
+                                            without_leak_check, inject(fault));
         EXPECT_EQ(outcome.ending, exited(0));
         EXPECT_EQ(outcome.console, mondays_console(1));
         EXPECT_EQ(outcome.warnings,
@@ -199,10 +208,9 @@ TEST_F(InjectedFault, TheRunThatCreatesTheFileFlushesItsDirectoryToo) {
     const fs::path log = work_dir() / "fsyncs";
     for (const bool creates : {true, false}) {
         SCOPED_TRACE(creates ? "creates the file" : "appends to it");
-        const std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-qq",       "-y", "-e",
-                                                 "trace=fsync",     "-o", log.string()};
-        const Outcome outcome = run_on_file(
-            work_dir(), input_file(mondays_input(1)), deadline, [] {}, traced);
+        const Outcome outcome =
+            run_on_file(work_dir(), input_file(mondays_input(1)), deadline, without_leak_check,
+                        strace({"-y", "-e", "trace=fsync", "-o", log.string()}));
         EXPECT_EQ(outcome.ending, exited(0));
         const std::string fsyncs = read_file(log);
         EXPECT_NE(fsyncs.find("<" + results_path().string() + ">) = 0"), std::string::npos) << fsyncs;
@@ -216,11 +224,10 @@ TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
     }
     ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
     write_file(work_dir() / "target", "");
-    // Every open is held for a second; once the one of the results file is held, the name is made
-    // another user's link.
+    // The open of the results file is held for a second; meanwhile the name is made another user's link.
     const PipedRun run(
-        work_dir(), input_file(mondays_input(1)), [] {},
-        {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=openat:delay_enter=1000000"});
+        work_dir(), input_file(mondays_input(1)), without_leak_check,
+        strace({"-o", "/dev/null", "-P", "morvinta.txt", "-e", "inject=openat:delay_enter=1000000"}));
     const auto held_at_the_open = [](pid_t tracer) {
         const auto arguments = held_in(first_child(tracer), SYS_openat);
         return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
@@ -244,8 +251,9 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
         [] {
             const rlimit limit{70, 70};
             setrlimit(RLIMIT_FSIZE, &limit);
+            without_leak_check();
         },
-        strace("inject=lseek:delay_enter=1000000"));
+        inject("inject=lseek:delay_enter=1000000"));
     ASSERT_TRUE(wait_until(
         limited.child, [](pid_t tracer) { return held_in(first_child(tracer), SYS_lseek).has_value(); },
         deadline));
