@@ -1,6 +1,7 @@
 // The floor for timing the dialogue: per date, exactly the writes the dialogue must make (three prompts,
 // the console result line, the results-file line, the continue question), and at the end the flush of the
-// results file to the disk, and nothing else: no input is read, nothing computed or formatted.
+// results file to the disk, and of its directory when the file was new, and nothing else: no input is
+// read, nothing computed or formatted.
 // Usage: write_floor DATES
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@ void write_all(int descriptor, std::string_view text) {
 
 int main(int argc, char** argv) {
     const long dates = argc > 1 ? std::atol(argv[1]) : 100000;
+    const bool created = access("morvinta.txt", F_OK) != 0;
     const int results = open("morvinta.txt", O_WRONLY | O_CREAT | O_APPEND, 0666);
     for (long i = 0; i < dates; ++i) {
         write_all(1, "Please enter a number for the month of a given date: ");
@@ -36,5 +38,10 @@ int main(int argc, char** argv) {
     }
     fsync(results);
     close(results);
+    if (created) {
+        const int directory = open(".", O_RDONLY | O_DIRECTORY);
+        fsync(directory);
+        close(directory);
+    }
     return 0;
 }

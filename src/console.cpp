@@ -81,16 +81,12 @@ void ask(Console& console, std::string_view prompt) {
 
 }  // namespace
 
-Writer::Writer(std::string& memory)
-    : send_([&memory](std::string_view text, std::string& /*reason*/) {
-          memory.append(text);
-          return true;
-      }) {}
-
-void Writer::write(std::string_view text) {
-    if (send_ && !send_(text, failure_reason_)) {
+void Writer::write_elsewhere(std::string_view text) {
+    if (send_ != nullptr) {
         send_ = nullptr;
         report_failure_(failure_reason_);
+    } else if (memory_ != nullptr) {
+        memory_->append(text);
     }
 }
 

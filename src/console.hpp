@@ -13,26 +13,41 @@
 #include <utility>
 #include <vector>
 
-// Sends each text it is given on in one call (to the console, the results file, or memory). The first
-// call that fails is reported once; from then on everything written is dropped.
+// Sends each text it is given to a descriptor in one call of its send function (or collects it in memory,
+// for the tests). The first call that fails is reported once; from then on everything written is dropped.
 class Writer {
 public:
-    // Sends the text on. Returns: whether all of it went; when not, `reason` says why.
-    using Send = std::function<bool(std::string_view text, std::string& reason)>;
+    // Sends text to a descriptor (os::write_all, os::append_whole). Returns: whether all of it went.
+    using Send = bool (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
     using ReportFailure = std::function<void(const std::string& reason)>;
 
     // Drops everything written to it.
     Writer() = default;
-    Writer(Send send, ReportFailure report_failure)
-        : send_(std::move(send)), report_failure_(std::move(report_failure)) {}
+    // Writes to `descriptor` with `send`; `may_wait` as os::write_may_wait tells it.
+    Writer(int descriptor, bool may_wait, Send send, ReportFailure report_failure)
+        : descriptor_(descriptor),
+          may_wait_(may_wait),
+          send_(send),
+          report_failure_(std::move(report_failure)) {}
     // Collects everything written in `memory`, for the tests and the fuzzer.
-    explicit Writer(std::string& memory);
+    explicit Writer(std::string& memory) : memory_(&memory) {}
 
-    void write(std::string_view text);
+    // Inline, with the rare paths out of line: the common write is one short call.
+    void write(std::string_view text) {
+        if (send_ == nullptr || !send_(descriptor_, text, may_wait_, failure_reason_)) {
+            write_elsewhere(text);
+        }
+    }
 
 private:
-    Send send_;  // none: everything is dropped
+    // Collects `text` in memory, drops it, or reports the failure of the call that just failed.
+    void write_elsewhere(std::string_view text);
+
+    int descriptor_ = -1;
+    bool may_wait_ = false;
+    Send send_ = nullptr;  // none: everything goes to memory_, or is dropped
     ReportFailure report_failure_;
+    std::string* memory_ = nullptr;
     std::string failure_reason_;  // filled only by a failed call
 };
 

@@ -63,16 +63,12 @@ int main(int argc, char** argv) {
     }
     os::prepare_standard_streams();
     ResultsFile results(results_file_name, std::cerr);
-    const bool may_wait = os::write_may_wait(os::standard_output);
-    Console console{Reader(os::standard_input), Writer(
-                                                    [may_wait](std::string_view text, std::string& reason) {
-                                                        return os::write_all(os::standard_output, text,
-                                                                             may_wait, reason);
-                                                    },
-                                                    [](const std::string& reason) {
-                                                        write_warning(std::cerr, "write to standard output",
-                                                                      reason, "the run goes on without it");
-                                                    })};
+    Console console{Reader(os::standard_input),
+                    Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
+                           [](const std::string& reason) {
+                               write_warning(std::cerr, "write to standard output", reason,
+                                             "the run goes on without it");
+                           })};
     run_dialogue(console, results.writer(), [&results] { results.close(); });
     os::end_if_signalled();  // one that came after the last answer
     return 0;

@@ -16,11 +16,8 @@ ResultsFile::ResultsFile(const char* path, std::ostream& warnings) : name_(path)
         warn("open " + name_ + " for appending", open_failure, not_kept);
         return;
     }
-    writer_ =
-        Writer([descriptor = file_.descriptor, may_wait = file_.may_wait](
-                   std::string_view text,
-                   std::string& reason) { return os::append_whole(descriptor, text, may_wait, reason); },
-               [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
+    writer_ = Writer(file_.descriptor, file_.may_wait, os::append_whole,
+                     [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
     if (file_.ends_mid_line) {
         writer_.write("\n");  // this run's first line starts on a line of its own
     }

@@ -34,7 +34,7 @@ struct FillingDisk {
 };
 FillingDisk disk;
 
-bool hand_to_disk(std::string_view text, std::string& reason) {
+bool hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string& reason) {
     std::size_t used = 0;
     for (const std::string& piece : disk.handed_over) {
         used += piece.size();
@@ -50,7 +50,7 @@ bool hand_to_disk(std::string_view text, std::string& reason) {
 TEST(Writer, HandsOverEachWriteWholeAndNothingAfterTheFirstFailure) {
     disk = {2 * monday_1753_file.size() + 10, {}};
     std::vector<std::string> reasons;
-    Writer file(hand_to_disk, [&reasons](const std::string& reason) { reasons.push_back(reason); });
+    Writer file(3, false, hand_to_disk, [&reasons](const std::string& reason) { reasons.push_back(reason); });
     for (int date = 0; date < 4; ++date) {
         ResultLine line = lay_out_result_line({1, 1, 1753}, 2);
         write_result_line(file, date == 0 ? ' ' : '.', line);
