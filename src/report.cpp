@@ -10,22 +10,11 @@ namespace {
 
 constexpr std::size_t month_width = 16;
 constexpr std::size_t phrase_width = 24;
-using PhraseField = std::array<char, phrase_width>;
-
-// Returns: `phrase` right-aligned in its field, with dots before it.
-constexpr PhraseField dot_filled(std::string_view phrase) {
-    PhraseField field{};
-    std::fill(field.begin(), field.end(), '.');
-    std::copy(phrase.begin(), phrase.end(), field.end() - static_cast<std::ptrdiff_t>(phrase.size()));
-    return field;
-}
 
 // Indexed by weekday code - 1.
-constexpr std::array<PhraseField, 7> weekday_phrase_fields = {
-    dot_filled(" falls on a Sunday"),   dot_filled(" falls on a Monday"),
-    dot_filled(" falls on a Tuesday"),  dot_filled(" falls on a Wednesday"),
-    dot_filled(" falls on a Thursday"), dot_filled(" falls on a Friday"),
-    dot_filled(" falls on a Saturday"),
+constexpr std::string_view weekday_phrases[] = {
+    " falls on a Sunday",   " falls on a Monday", " falls on a Tuesday",  " falls on a Wednesday",
+    " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
 };
 
 }  // namespace
@@ -44,7 +33,8 @@ ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code
     next = std::to_chars(next, next + number_size, date.day).ptr;
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.year).ptr;
-    const PhraseField& phrase = weekday_phrase_fields[static_cast<std::size_t>(weekday_code - 1)];
+    const std::string_view phrase = weekday_phrases[weekday_code - 1];
+    next = std::fill_n(next, phrase_width - phrase.size(), '.');
     next = std::copy(phrase.begin(), phrase.end(), next);
     *next++ = '\n';
     line.size = static_cast<std::size_t>(next - line.text.data());
