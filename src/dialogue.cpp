@@ -7,11 +7,13 @@
 #include "report.hpp"
 #include "weekday.hpp"
 
+// [[gnu::hot]] marks the code each date runs through (see console.cpp).
+
 namespace {
 
 // Writes the three date prompts and reads month, day and year into `date`, in that order.
 // Returns: false when the input ended before the year was read; the date is then unfinished.
-bool read_date(Console& console, DateTriple& date) {
+[[gnu::hot]] bool read_date(Console& console, DateTriple& date) {
     const std::optional<std::int32_t> month =
         read_whole_number(console, "Please enter a number for the month of a given date: ");
     if (!month) {
@@ -35,7 +37,8 @@ bool read_date(Console& console, DateTriple& date) {
 
 }  // namespace
 
-void run_dialogue(Console& console, Writer& results, const std::function<void()>& close_results) {
+[[gnu::hot]] void run_dialogue(Console& console, Writer& results,
+                               const std::function<void()>& close_results) {
     Writer& out = console.out;
     out.write("This program asks you for the numerical month, day, and year.\n");
     out.write("Then it determines the day of the week of that date.\n");

@@ -18,6 +18,8 @@
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
+// [[gnu::hot]] marks the code each date runs through (see console.cpp).
+
 // A 32-bit build must be told to use 64-bit file offsets, or a results file past 2 GiB cannot be appended to.
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
@@ -62,7 +64,7 @@ std::string reason_for(int error_number) {
 
 // Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
 // write may wait.
-ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
+[[gnu::hot]] ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
     if (!may_wait) {
         return write(descriptor, text.data(), text.size());
     }
@@ -305,7 +307,7 @@ bool write_may_wait(int descriptor) {
     return fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode);
 }
 
-bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+[[gnu::hot]] bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
     while (!text.empty()) {
         const ssize_t written = write_once(descriptor, text, may_wait);
         if (written <= 0) {
@@ -317,7 +319,7 @@ bool write_all(int descriptor, std::string_view text, bool may_wait, std::string
     return true;
 }
 
-bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+[[gnu::hot]] bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
     const ssize_t written = write_once(descriptor, text, may_wait);
     if (written == static_cast<ssize_t>(text.size())) {
         return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+// [[gnu::hot]] marks the code each date runs through (see console.cpp).
+
 namespace {
 
 constexpr std::size_t month_width = 16;
@@ -19,7 +21,7 @@ constexpr std::string_view weekday_phrases[] = {
 
 }  // namespace
 
-ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
+[[gnu::hot]] ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
     constexpr std::size_t number_size = 11;  // the longest 32-bit number: "-2147483648"
     std::array<char, number_size> month;     // only what to_chars fills is read
     const char* const month_start = month.data();
@@ -41,7 +43,7 @@ ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code
     return line;
 }
 
-void write_result_line(Writer& out, char month_fill, ResultLine& line) {
+[[gnu::hot]] void write_result_line(Writer& out, char month_fill, ResultLine& line) {
     std::fill_n(line.text.data(), line.fill_size, month_fill);
     out.write({line.text.data(), line.size});
 }
