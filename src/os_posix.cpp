@@ -74,17 +74,25 @@ std::string reason_for(int error_number) {
     });
 }
 
-// Returns: what write_once returns, for a write that failed with `written` -1: one interrupted is made
-// again once no ending signal is recorded, and one that found the descriptor not ready (it is non-blocking)
-// is made again once it is ready, waiting as a write that may wait does.
+// Returns: whether a read or write that failed (errno set) may be made again: one that was interrupted,
+// once no ending signal is recorded; one that found the descriptor not ready (it is non-blocking), once
+// it is ready for `events`, waited for as any wait is. errno is left as it was when it may not.
+bool ready_to_retry(int descriptor, short events) {
+    if (errno == EINTR) {
+        end_if_signalled();
+        return true;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{descriptor, events, 0};
+        (void)while_waiting([&] { return poll(&ready, 1, -1); });
+        return true;
+    }
+    return false;
+}
+
+// Returns: what write_once returns, for a write that failed with `written` -1.
 ssize_t write_again(int descriptor, std::string_view text, bool may_wait, ssize_t written) {
-    while (written == -1 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-        if (errno == EINTR) {
-            end_if_signalled();
-        } else {
-            pollfd ready{descriptor, POLLOUT, 0};
-            (void)while_waiting([&] { return poll(&ready, 1, -1); });
-        }
+    while (written == -1 && ready_to_retry(descriptor, POLLOUT)) {
         written = write_text(descriptor, text, may_wait);
     }
     return written;
@@ -372,12 +380,8 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
             return read(descriptor, buffer, capacity);
         });
         test_seam::stop_if_asked("after-read");
-        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        if (got >= 0 || !ready_to_retry(descriptor, POLLIN)) {
             return got;
-        }
-        if (errno != EINTR) {  // a non-blocking descriptor with nothing in it yet
-            pollfd ready{descriptor, POLLIN, 0};
-            (void)while_waiting([&] { return poll(&ready, 1, -1); });
         }
     }
 }

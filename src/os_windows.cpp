@@ -137,6 +137,23 @@ bool ends_mid_line(HANDLE file) {
     return got == 1 && last != '\n';
 }
 
+// Writes all of `text`, already in Windows line ends, in as many writes as it takes.
+bool write_rest(HANDLE file, std::string_view text, std::string& reason) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        if (!write_file(file, text, written)) {
+            reason = reason_for(GetLastError());
+            return false;
+        }
+        if (written == 0) {
+            reason = reason_for(ERROR_DISK_FULL);
+            return false;
+        }
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
 }  // namespace
 
 #ifdef PROGRAM1_TEST_SEAMS
@@ -194,23 +211,6 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
 
 bool write_may_wait(int /*descriptor*/) {
     return false;  // no signals to end a wait early
-}
-
-// Writes all of `text`, already in Windows line ends, in as many writes as it takes.
-bool write_rest(HANDLE file, std::string_view text, std::string& reason) {
-    while (!text.empty()) {
-        DWORD written = 0;
-        if (!write_file(file, text, written)) {
-            reason = reason_for(GetLastError());
-            return false;
-        }
-        if (written == 0) {
-            reason = reason_for(ERROR_DISK_FULL);
-            return false;
-        }
-        text.remove_prefix(written);
-    }
-    return true;
 }
 
 bool write_all(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {

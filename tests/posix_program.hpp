@@ -162,6 +162,16 @@ inline bool asleep_in(pid_t process, std::string_view where) {
            process_file_line(process, "wchan").find(where) != std::string::npos;
 }
 
+// Returns: whether the process is asleep in a read from a pipe or FIFO.
+inline bool waits_to_read(pid_t process) {
+    return asleep_in(process, "pipe_read");
+}
+
+// Returns: whether the process is asleep in a write to a pipe or FIFO that is full.
+inline bool waits_to_write(pid_t process) {
+    return asleep_in(process, "pipe_write");
+}
+
 // Returns: the first child of `process` (the program a tracer such as strace started); -1 when none.
 inline pid_t first_child(pid_t process) {
     const std::string children =

@@ -3,8 +3,10 @@
 // What the tests that run the built program on a POSIX system share: runs of Mondays, and a fixture with
 // a scratch working directory and one deadline for the whole test.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -73,6 +75,15 @@ protected:
         std::filesystem::path path = work_dir() / ("input-" + std::to_string(inputs_++));
         write_file(path, input);
         return path;
+    }
+
+    // Returns: the reading end of a FIFO made in place of the results file, which takes nothing until the
+    // test reads it; -1 when it cannot be made.
+    int results_fifo_reader() const {
+        if (mkfifo(results_path().c_str(), 0600) != 0) {
+            return -1;
+        }
+        return open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
 
     // Runs the program on `input` with its console and warnings collected through pipes.

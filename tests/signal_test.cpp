@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -94,8 +93,7 @@ TEST_F(EndingSignals, WhileWaitingForAnAnswerEachEndsTheRunAsItAsks) {
         ASSERT_TRUE(wait_until(run.child, catches_ending_signals, deadline));
         run.type(one_date_then_y);
         ASSERT_TRUE(run.shows(at_the_second_month));
-        ASSERT_TRUE(wait_until(
-            run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+        ASSERT_TRUE(wait_until(run.child, waits_to_read, deadline));
         kill(run.child, signal_number);
         EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
         EXPECT_EQ(run.console_to_end(), at_the_second_month);
@@ -153,12 +151,10 @@ TEST_F(EndingSignals, InAWriteToAStalledResultsFifoEndsTheRunWithOnlyWholeLines)
     for (const int signal_number : ending_signals) {
         SCOPED_TRACE(strsignal(signal_number));
         fs::remove(results_path());
-        ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
-        const int stalled_reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int stalled_reader = results_fifo_reader();
         ASSERT_NE(stalled_reader, -1);
         const PipedRun run(work_dir(), input, console_to(console));
-        ASSERT_TRUE(wait_until(
-            run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+        ASSERT_TRUE(wait_until(run.child, waits_to_write, deadline));
         kill(run.child, signal_number);
         EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
 
@@ -177,8 +173,7 @@ TEST_F(EndingSignals, InAWriteToAStalledConsoleEndsTheRunWithEveryShownDateKept)
         SCOPED_TRACE(strsignal(signal_number));
         fs::remove(results_path());
         const PipedRun run(work_dir(), input);  // its console is never read
-        ASSERT_TRUE(wait_until(
-            run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+        ASSERT_TRUE(wait_until(run.child, waits_to_write, deadline));
         kill(run.child, signal_number);
         EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
 
@@ -188,12 +183,10 @@ TEST_F(EndingSignals, InAWriteToAStalledConsoleEndsTheRunWithEveryShownDateKept)
 }
 
 TEST_F(EndingSignals, WithAFailedConsoleAndAStalledResultsFifoEndsTheRun) {
-    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
-    const int stalled_reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int stalled_reader = results_fifo_reader();
     ASSERT_NE(stalled_reader, -1);
     const PipedRun run(work_dir(), input_file(mondays_input(3000)), console_to("/dev/full"));
-    ASSERT_TRUE(wait_until(
-        run.child, [](pid_t child) { return asleep_in(child, "pipe_write"); }, deadline));
+    ASSERT_TRUE(wait_until(run.child, waits_to_write, deadline));
     kill(run.child, SIGTERM);
     EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
     const std::string kept = read_to_end({stalled_reader}, deadline)[0];
@@ -206,8 +199,7 @@ TEST_F(EndingSignals, AtTheFinalLetterEndsTheRunWithTheResultsSaved) {
     ASSERT_TRUE(wait_until(run.child, catches_ending_signals, deadline));
     run.type("1\n1\n1753\nn\n");
     ASSERT_TRUE(run.shows(mondays_console(1)));
-    ASSERT_TRUE(wait_until(
-        run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+    ASSERT_TRUE(wait_until(run.child, waits_to_read, deadline));
     kill(run.child, SIGHUP);
     EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGHUP));
     EXPECT_EQ(results(), mondays_file(1));
@@ -230,8 +222,7 @@ TEST_F(EndingSignals, AnInterruptIgnoredAtTheStartStaysIgnored) {
     TypedRun run(work_dir(), deadline, [] { signal(SIGINT, SIG_IGN); });
     run.type(one_date_then_y);
     ASSERT_TRUE(run.shows(at_the_second_month));
-    ASSERT_TRUE(wait_until(
-        run.child, [](pid_t child) { return asleep_in(child, "pipe_read"); }, deadline));
+    ASSERT_TRUE(wait_until(run.child, waits_to_read, deadline));
     kill(run.child, SIGINT);
     run.type("1\n1\n1753\nn\nq\n");
     run.input.close_write_end();

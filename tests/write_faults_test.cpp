@@ -97,8 +97,7 @@ TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
 }
 
 TEST_F(WriteFaults, AFifoWithAReaderGetsEveryLine) {
-    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
-    const int reader = open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int reader = results_fifo_reader();
     ASSERT_NE(reader, -1);
     const Outcome with_reader = run_program(mondays_input(2));
     EXPECT_EQ(with_reader.ending, exited(0));
@@ -196,8 +195,7 @@ TEST_F(WriteFaults, AByteOrderMarkSplitAcrossReadsIsStillSkipped) {
     ASSERT_EQ(write(input.write_end, "\xEF", 1), 1);
     const auto took_it_and_waits = [&input](pid_t process) {
         int unread = -1;
-        return ioctl(input.write_end, FIONREAD, &unread) == 0 && unread == 0 &&
-               asleep_in(process, "pipe_read");
+        return ioctl(input.write_end, FIONREAD, &unread) == 0 && unread == 0 && waits_to_read(process);
     };
     ASSERT_TRUE(wait_until(child, took_it_and_waits, deadline));
     const std::string rest = "\xBB\xBF" + mondays_input(1);
