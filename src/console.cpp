@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "os.hpp"
+#include "os_test_seam.hpp"
 
 // [[gnu::hot]] marks the code each date runs through: the linker keeps it together, so that after each
 // write (which empties the processor's address caches here) it touches fewer pages: 2 to 3 percent faster.
@@ -84,12 +85,103 @@ enum class NumberRead { number, no_number, input_ended };
 
 }  // namespace
 
-void Writer::write_elsewhere(std::string_view text) {
+Writer::Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure)
+    : descriptor_(descriptor),
+      may_wait_(may_wait),
+      send_(sender),
+      report_failure_(std::move(report_failure)),
+      limit_(os::test_seam::buffer_limit(default_limit)) {}
+
+void Writer::send() {
+    if (ahead_ != nullptr) {
+        ahead_->send();
+    }
+    send_up_to(held_.size(), false);
+}
+
+void Writer::send_without_waiting() {
+    std::size_t end = held_.size();
+    if (ahead_ != nullptr) {
+        ahead_->send_up_to(ahead_->held_.size(), true);
+        if (ahead_->sent_ < ahead_->held_.size()) {
+            // Only as far as the console stood after the last text the file took: no date shown that it lacks.
+            std::size_t shown_to = written_before_ + sent_;
+            for (const Mark& mark : ahead_->marks_) {
+                if (mark.end <= ahead_->sent_) {
+                    shown_to = std::max(shown_to, mark.behind_at);
+                }
+            }
+            end = std::min(end, shown_to - written_before_);
+        }
+    }
+    send_up_to(end, true);
+}
+
+void Writer::send_after(Writer& ahead) {
+    ahead_ = &ahead;
+    ahead.behind_ = this;
+}
+
+[[gnu::hot]] void Writer::send_up_to(std::size_t end, bool at_once) {
+    while (sent_ < end) {
+        std::string_view piece(held_.data() + sent_, end - sent_);
+        if (may_wait_) {
+            if (piece.size() > os::atomic_write_size) {
+                piece = piece.substr(0, os::atomic_write_size);
+                if (const std::size_t line_end = piece.rfind('\n'); line_end != std::string_view::npos) {
+                    piece = piece.substr(0, line_end + 1);  // whole lines; a longer line goes in parts
+                }
+            }
+            if (at_once && !os::ready_to_write(descriptor_)) {
+                return;
+            }
+        }
+        const std::size_t taken = deliver(piece);
+        sent_ += taken;
+        if (taken < piece.size()) {
+            fail(sent_);
+            return;
+        }
+    }
+    forget_sent();
+}
+
+void Writer::send_up_to_position(std::size_t position) {
+    if (position > written_before_ + sent_) {
+        send_up_to(std::min(position - written_before_, held_.size()), false);
+    }
+}
+
+[[gnu::hot]] std::size_t Writer::deliver(std::string_view piece) {
     if (send_ != nullptr) {
-        send_ = nullptr;
-        report_failure_(failure_reason_);
-    } else if (memory_ != nullptr) {
-        memory_->append(text);
+        return send_(descriptor_, piece, may_wait_, failure_reason_);
+    }
+    if (memory_ != nullptr) {
+        memory_->append(piece);
+    }
+    return piece.size();
+}
+
+void Writer::fail(std::size_t failed_at) {
+    send_ = nullptr;
+    if (behind_ != nullptr) {
+        const auto failed = std::find_if(marks_.begin(), marks_.end(),
+                                         [failed_at](const Mark& mark) { return mark.end > failed_at; });
+        if (failed != marks_.end()) {
+            behind_->send_up_to_position(failed->behind_at);
+        }
+    }
+    sent_ = held_.size();
+    forget_sent();
+    report_failure_(failure_reason_);
+}
+
+void Writer::forget_sent() {
+    if (sent_ == held_.size()) {
+        written_before_ += held_.size();
+        held_.clear();
+        marks_.clear();
+        sent_ = 0;
     }
 }
 
@@ -107,6 +199,9 @@ bool Reader::refill() {
         size_ = 0;
     }
     while (!ended_) {
+        if (said_before_each_read_ != nullptr) {
+            said_before_each_read_->send();
+        }
         const std::ptrdiff_t got = os::read_some(descriptor_, block_.data() + size_, block_.size() - size_);
         if (got <= 0) {
             ended_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The console: how the user's answers come in and how every line goes out (the results file's lines
-// too). Each prompt is on the screen before its answer is read, and an ending signal that has arrived
-// ends the program before the next answer is taken, even one already read ahead.
+// too). Everything the program has to say is sent before it waits: output is held in memory while
+// answers are at hand, and sent, the results file's first, before each read that may wait. An ending
+// signal that has arrived ends the program before the next answer is taken, even one already read ahead.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,42 +14,92 @@
 #include <utility>
 #include <vector>
 
-// Sends each text it is given to a descriptor in one call of its send function (or collects it in memory,
-// for the tests). The first call that fails is reported once; from then on everything written is dropped.
+// Holds what the program has to say to one descriptor until it is sent: before the program waits for
+// input (see Reader), when it has gathered `limit` characters, and when asked to. A regular file gets
+// all that is held in one call of the send function; a pipe, FIFO or terminal gets it in pieces of at
+// most os::atomic_write_size, each ending at a line end where one is in reach, so a pipe takes each piece
+// whole or not at all and never half a line. (The tests and the fuzzer collect it in memory instead.)
+// The first send that fails is reported once; from then on everything written is dropped.
 class Writer {
 public:
-    // Sends text to a descriptor (os::write_all, os::append_whole). Returns: whether all of it went.
-    using Send = bool (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+    // Sends text to a descriptor (os::write_all, os::append_whole). Returns: how much of the text went,
+    // all of it unless `reason` says why not.
+    using Send = std::size_t (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
     using ReportFailure = std::function<void(const std::string& reason)>;
+
+    static constexpr std::size_t default_limit = std::size_t{1} << 20;
 
     // Drops everything written to it.
     Writer() = default;
-    // Writes to `descriptor` with `send`; `may_wait` as os::write_may_wait tells it.
-    Writer(int descriptor, bool may_wait, Send send, ReportFailure report_failure)
-        : descriptor_(descriptor),
-          may_wait_(may_wait),
-          send_(send),
-          report_failure_(std::move(report_failure)) {}
-    // Collects everything written in `memory`, for the tests and the fuzzer.
-    explicit Writer(std::string& memory) : memory_(&memory) {}
+    // Writes to `descriptor` with `sender`; `may_wait` as os::write_may_wait tells it.
+    Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure);
+    // Collects everything written in `memory`, at each send.
+    explicit Writer(std::string& memory, std::size_t limit = default_limit)
+        : memory_(&memory), limit_(limit) {}
 
-    // Inline, with the rare paths out of line: the common write is one short call.
     void write(std::string_view text) {
-        if (send_ == nullptr || !send_(descriptor_, text, may_wait_, failure_reason_)) {
-            write_elsewhere(text);
+        held_.append(text);
+        if (behind_ != nullptr) {
+            marks_.push_back({held_.size(), behind_->position()});
+        }
+        if (held_.size() >= limit_) {
+            send();
         }
     }
 
+    // Sends everything held: first what `ahead` holds (see send_after), then its own.
+    void send();
+
+    // Sends what can go at once, as the program ends by a signal: first what `ahead` takes at once, then
+    // its own, as far as what `ahead` took.
+    void send_without_waiting();
+
+    // From now on `ahead` (the results file) sends what it holds before this writer (the console) does,
+    // so that every date the console shows is in the results file; and when `ahead` fails, this writer
+    // is sent as far as where it stood when the failed text was written to `ahead`, before the failure is
+    // reported.
+    void send_after(Writer& ahead);
+
 private:
-    // Collects `text` in memory, drops it, or reports the failure of the call that just failed.
-    void write_elsewhere(std::string_view text);
+    // Where a text written to the writer ahead ends in what it holds, and where the writer behind it
+    // stood then (characters written to it in all).
+    struct Mark {
+        std::size_t end;
+        std::size_t behind_at;
+    };
+
+    // Returns: how many characters were ever written.
+    std::size_t position() const { return written_before_ + held_.size(); }
+
+    // Sends what is held up to `end` (an index into held_); with `at_once`, only what goes without waiting.
+    void send_up_to(std::size_t end, bool at_once);
+
+    // Sends everything held that was written before `position` (see position()).
+    void send_up_to_position(std::size_t position);
+
+    // Returns: how much of `piece` the descriptor (or memory) took.
+    std::size_t deliver(std::string_view piece);
+
+    // Drops everything from now on and reports the failure, after sending the writer behind it as far as
+    // it stood when the text that failed at `failed_at` (an index into held_) was written.
+    void fail(std::size_t failed_at);
+
+    // Forgets what has been sent, once all that is held has been.
+    void forget_sent();
 
     int descriptor_ = -1;
     bool may_wait_ = false;
     Send send_ = nullptr;  // none: everything goes to memory_, or is dropped
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;
-    std::string failure_reason_;  // filled only by a failed call
+    std::size_t limit_ = default_limit;
+    std::string held_;
+    std::size_t sent_ = 0;            // how much of held_ has gone already
+    std::size_t written_before_ = 0;  // characters written before held_
+    Writer* ahead_ = nullptr;         // sends before this one
+    Writer* behind_ = nullptr;        // is sent as far as the marks say before this one's failure is told
+    std::vector<Mark> marks_;         // for behind_: one for each text held
+    std::string failure_reason_;      // filled only by a failed call
 };
 
 // Reads the user's answers in blocks of 64 KiB. A UTF-8 byte-order mark at the very start of the input
@@ -60,6 +111,10 @@ public:
     explicit Reader(int descriptor) : descriptor_(descriptor), block_(65536) {}
     // The whole input at once, for the tests and the fuzzer.
     explicit Reader(std::string_view input);
+
+    // From now on, everything `out` holds is sent before each read that may wait: the one place where
+    // the program waits for input.
+    void send_before_each_read(Writer& out) { said_before_each_read_ = &out; }
 
     // Returns: the next character (0 to 255), left in place; `end` once the input has ended.
     int peek() { return next_ < size_ || refill() ? static_cast<unsigned char>(block_[next_]) : end; }
@@ -77,9 +132,17 @@ private:
     std::size_t size_ = 0;
     bool at_start_ = true;
     bool ended_ = false;
+    Writer* said_before_each_read_ = nullptr;
 };
 
+// The user's side of the dialogue: everything written to `out` is on the screen before `in` waits.
 struct Console {
+    Console(Reader reader, Writer writer) : in(std::move(reader)), out(std::move(writer)) {
+        in.send_before_each_read(out);
+    }
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
     Reader in;
     Writer out;
 };

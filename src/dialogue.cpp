@@ -40,6 +40,7 @@ namespace {
 [[gnu::hot]] void run_dialogue(Console& console, Writer& results,
                                const std::function<void()>& close_results) {
     Writer& out = console.out;
+    out.send_after(results);
     out.write("This program asks you for the numerical month, day, and year.\n");
     out.write("Then it determines the day of the week of that date.\n");
 
@@ -76,9 +77,11 @@ namespace {
 
     write_summary_line(out, processed_count);
     write_summary_line(results, processed_count);
+    out.send();  // the results file's lines first, then the console's, before the file is closed
     close_results();
 
     out.write("This is the end of the program.\n");
     out.write("Type a letter and hit enter\n\n");
     read_answer(console, "Have a great day!");
+    out.send();
 }

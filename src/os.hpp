@@ -7,8 +7,9 @@
 //
 // Ending signals (SIGINT, SIGTERM, SIGHUP; POSIX only): while the program waits (for input, or in a write
 // that may wait and has taken nothing yet) such a signal ends it at once; anywhere else it is recorded,
-// and the program ends at its next wait or at end_if_signalled, whichever comes first. So no line is ever
-// cut: a pipe takes a line whole or not at all, and a regular file's write is never waited in.
+// and the program ends at its next wait or at end_if_signalled, whichever comes first, after its last
+// words (set_last_words). So no line is ever cut: a pipe takes a write of at most atomic_write_size
+// whole or not at all, and a regular file's write is never waited in.
 
 #include <csignal>
 #include <cstddef>
@@ -19,6 +20,13 @@ namespace os {
 
 inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
+// The reason given for a write to a pipe whose reader has gone (EPIPE; on Windows, a closed pipe).
+inline constexpr std::string_view reader_gone = "Broken pipe";
+
+// The most a pipe takes in one write whole or not at all (PIPE_BUF on POSIX systems).
+extern const std::size_t atomic_write_size;
 
 // Makes sure standard input, output and error are open (one the program was started without reads and
 // writes nothing), so that no file opened later takes their place; makes a write to a closed pipe or past
@@ -45,19 +53,24 @@ struct AppendingFile {
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
 // Returns: whether a write to the descriptor may wait for a reader (a pipe, FIFO, terminal or device);
-// a regular file's write never does, and only a regular file can be cut back. Always false on Windows.
+// a regular file's write never does, and only a regular file can be cut back.
 bool write_may_wait(int descriptor);
 
-// Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
-// consoles end lines. `may_wait` is write_may_wait(descriptor). Returns: whether all of it was written.
-bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+// Returns: whether a write of up to atomic_write_size to the descriptor would be taken now, without
+// waiting. Only asked of descriptors that may wait.
+bool ready_to_write(int descriptor);
 
-// Appends one line (or several whole lines) to a file opened by open_for_appending, in one write; line
-// feeds go out as the platform's text files end lines. When a regular file takes only part of it, that
-// part is cut off again, so the file still ends after its last whole line; the cut is made only while the
+// Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
+// consoles end lines. `may_wait` is write_may_wait(descriptor). Returns: how much of `text` was written,
+// all of it unless `reason` says why not.
+std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+
+// Appends whole lines to a file opened by open_for_appending, in one write; line feeds go out as the
+// platform's text files end lines. When a regular file takes only part of it, it is cut back to the end of
+// the last whole line it took, so the file still ends after a whole line; the cut is made only while the
 // file still ends where this write left it. A pipe or device that takes part is given the rest instead.
-// Returns: whether the whole text was written.
-bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+// Returns: how much of `text` the file keeps, all of it unless `reason` says why not.
+std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
 // Flushes what was written to a file opened by open_for_appending to the disk, then closes it; flushes
 // the directory too when the open created the file, so that its name is kept. A FIFO or device has
@@ -72,7 +85,12 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
 // The ending signal that has arrived; 0 while none has (always, on Windows). Only the signal handler sets it.
 extern volatile std::sig_atomic_t arrived_signal;
 
-// Ends the program as the signal in arrived_signal asks. Preconditions: one has arrived.
+// Sets what the program says before an ending signal ends it outside a wait: `last_words` must not wait
+// (see ready_to_write). It runs at most once; a signal that comes while it runs ends the program at once
+// when it waits after all.
+void set_last_words(void (*last_words)());
+
+// Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has arrived.
 [[noreturn]] void end_as_signalled();
 
 // Ends the program as an ending signal asks when one has arrived; returns otherwise.

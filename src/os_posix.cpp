@@ -1,6 +1,7 @@
 // The program's calls into a POSIX system.
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,9 +26,13 @@ static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace os {
 
+const std::size_t atomic_write_size = PIPE_BUF;
+
 namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void (*last_words_to_say)() = nullptr;
 
 // Set while the program waits (for input, or in a write that may wait and has taken nothing yet): an
 // ending signal then ends it at once.
@@ -59,7 +64,7 @@ auto while_waiting(Call call) {
 }
 
 std::string reason_for(int error_number) {
-    return std::strerror(error_number);
+    return error_number == EPIPE ? std::string(reader_gone) : std::strerror(error_number);
 }
 
 // Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
@@ -315,38 +320,47 @@ bool write_may_wait(int descriptor) {
     return fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode);
 }
 
-[[gnu::hot]] bool write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
-    while (!text.empty()) {
-        const ssize_t written = write_once(descriptor, text, may_wait);
-        if (written <= 0) {
-            reason = reason_for(written == 0 ? EIO : errno);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+bool ready_to_write(int descriptor) {
+    pollfd ready{descriptor, POLLOUT, 0};
+    return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0;
 }
 
-[[gnu::hot]] bool append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = write_once(descriptor, text.substr(done), may_wait);
+        if (written <= 0) {
+            reason = reason_for(written == 0 ? EIO : errno);
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return done;
+}
+
+std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
     const ssize_t written = write_once(descriptor, text, may_wait);
     if (written == static_cast<ssize_t>(text.size())) {
-        return true;
+        return text.size();
     }
     if (written == -1) {
         reason = reason_for(errno);
-        return false;
+        return 0;
     }
+    const auto taken = static_cast<std::size_t>(written);
     if (may_wait) {
-        // A pipe or a device cannot be cut back: the best left is to finish the line.
-        return write_all(descriptor, text.substr(static_cast<std::size_t>(written)), may_wait, reason);
+        // A pipe or a device cannot be cut back: the best left is to finish the lines.
+        return taken + write_all(descriptor, text.substr(taken), may_wait, reason);
     }
+    const std::size_t kept = taken == 0 ? 0 : text.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
     struct stat file {};
     const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
-    if (end != -1 && fstat(descriptor, &file) == 0 && file.st_size == end) {  // nobody has appended after it
-        (void)ftruncate(descriptor, end - written);
+    if (kept < taken && end != -1 && fstat(descriptor, &file) == 0 &&
+        file.st_size == end) {  // nobody has appended after it
+        (void)ftruncate(descriptor, end - static_cast<off_t>(taken - kept));
     }
     reason = reason_for(short_write_reason(end));
-    return false;
+    return kept;
 }
 
 bool flush_and_close(const AppendingFile& file, std::string& reason) {
@@ -388,8 +402,16 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
 
 volatile std::sig_atomic_t arrived_signal = 0;
 
+void set_last_words(void (*last_words)()) {
+    last_words_to_say = last_words;
+}
+
 void end_as_signalled() {
     const int signal_number = arrived_signal;
+    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
+        arrived_signal = 0;  // the words' own writes look for no signal but one that comes while they are said
+        last_words();
+    }
     raise_as_default(signal_number);
     _exit(128 + signal_number);  // not reached: the default action of each of them ends the program
 }

@@ -21,7 +21,11 @@
 
 namespace os {
 
+const std::size_t atomic_write_size = 4096;
+
 namespace {
+
+void (*last_words_to_say)() = nullptr;
 
 #ifdef PROGRAM1_TEST_SEAMS
 // How many more characters the disk takes, for tests; below 0, as many as it has room for.
@@ -41,6 +45,9 @@ std::string reason_for(DWORD error) {
             return "The file is in use by another program";
         case ERROR_FILE_TOO_LARGE:
             return "File too large";
+        case ERROR_NO_DATA:
+        case ERROR_BROKEN_PIPE:
+            return std::string(reader_gone);
         default:
             break;
     }
@@ -137,21 +144,32 @@ bool ends_mid_line(HANDLE file) {
     return got == 1 && last != '\n';
 }
 
-// Writes all of `text`, already in Windows line ends, in as many writes as it takes.
-bool write_rest(HANDLE file, std::string_view text, std::string& reason) {
-    while (!text.empty()) {
+// Writes all of `text`, already in Windows line ends, in as many writes as it takes. Returns: how much
+// of it was written, all of it unless `reason` says why not.
+std::size_t write_rest(HANDLE file, std::string_view text, std::string& reason) {
+    std::size_t done = 0;
+    while (done < text.size()) {
         DWORD written = 0;
-        if (!write_file(file, text, written)) {
+        if (!write_file(file, text.substr(done), written)) {
             reason = reason_for(GetLastError());
-            return false;
+            break;
         }
         if (written == 0) {
             reason = reason_for(ERROR_DISK_FULL);
-            return false;
+            break;
         }
-        text.remove_prefix(written);
+        done += written;
     }
-    return true;
+    return done;
+}
+
+// Returns: how many characters of `text` make up its first `converted` characters in Windows line ends.
+std::size_t before_conversion(std::string_view text, std::size_t converted) {
+    std::size_t size = 0;
+    for (std::size_t at = 0; size < text.size() && at < converted; ++size) {
+        at += text[size] == '\n' ? 2 : 1;
+    }
+    return size;
 }
 
 }  // namespace
@@ -209,42 +227,53 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, torn, false, -1};
 }
 
-bool write_may_wait(int /*descriptor*/) {
-    return false;  // no signals to end a wait early
+bool write_may_wait(int descriptor) {
+    return !is_disk_file(handle_of(descriptor));  // a pipe or console: sent in pieces of whole lines
 }
 
-bool write_all(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
-    return write_rest(handle_of(descriptor), with_windows_line_ends(text), reason);
+bool ready_to_write(int /*descriptor*/) {
+    return true;  // no ending signals to say last words for
 }
 
-bool append_whole(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
+std::size_t write_all(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
+    return before_conversion(text, write_rest(handle_of(descriptor), with_windows_line_ends(text), reason));
+}
+
+std::size_t append_whole(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
-    const std::string line = with_windows_line_ends(text);
+    const std::string lines = with_windows_line_ends(text);
     const bool disk_file = is_disk_file(file);
     LARGE_INTEGER start{};
     const bool start_known = disk_file && GetFileSizeEx(file, &start);
     DWORD written = 0;
-    const bool succeeded = write_file(file, line, written);
-    if (succeeded && written == line.size()) {
-        return true;
+    const bool succeeded = write_file(file, lines, written);
+    if (succeeded && written == lines.size()) {
+        return text.size();
     }
     if (!disk_file) {
-        // A pipe or a device cannot be cut back: the best left is to finish the line.
+        // A pipe or a device cannot be cut back: the best left is to finish the lines.
         if (!succeeded) {
             reason = reason_for(GetLastError());
-            return false;
+            return before_conversion(text, written);
         }
-        return write_rest(file, std::string_view(line).substr(written), reason);
+        return before_conversion(text, written + write_rest(file, std::string_view(lines).substr(written), reason));
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
-    // A failed write may have taken part of the line without saying so: the file's size tells. The part is
-    // cut off while nothing but this line can have made the file grow.
+    // A failed write may have taken part of the lines without saying so: the file's size tells. The file is
+    // cut back to the last whole line taken while nothing but this write can have made the file grow.
     LARGE_INTEGER end{};
-    if (start_known && GetFileSizeEx(file, &end) && end.QuadPart > start.QuadPart &&
-        end.QuadPart <= start.QuadPart + static_cast<long long>(line.size())) {
-        cut_back(file, start);
+    if (!start_known || !GetFileSizeEx(file, &end) || end.QuadPart < start.QuadPart ||
+        end.QuadPart > start.QuadPart + static_cast<long long>(lines.size())) {
+        return 0;
     }
-    return false;
+    const auto taken = static_cast<std::size_t>(end.QuadPart - start.QuadPart);
+    const std::size_t kept = taken == 0 ? 0 : lines.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
+    if (kept < taken) {
+        LARGE_INTEGER kept_end{};
+        kept_end.QuadPart = start.QuadPart + static_cast<long long>(kept);
+        cut_back(file, kept_end);
+    }
+    return before_conversion(text, kept);
 }
 
 bool flush_and_close(const AppendingFile& appending, std::string& reason) {
@@ -266,6 +295,10 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
 }
 
 volatile std::sig_atomic_t arrived_signal = 0;  // there are no such signals to record
+
+void set_last_words(void (*last_words)()) {
+    last_words_to_say = last_words;
+}
 
 void end_as_signalled() {
     std::abort();  // not reached: nothing sets arrived_signal here

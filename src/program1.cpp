@@ -1,7 +1,7 @@
 // Asks for dates on the console, tells the weekday of each, and appends the results to morvinta.txt.
 
 #include <algorithm>
-#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "arguments.hpp"
@@ -37,11 +37,19 @@ constexpr std::string_view version = "program1 " PROGRAM1_VERSION
 // text could not be written (a full disk, a closed output).
 int show(std::string_view text) {
     std::string reason;
-    if (os::write_all(os::standard_output, text, false, reason)) {
+    if (os::write_all(os::standard_output, text, false, reason) == text.size()) {
         return 0;
     }
-    std::cerr << "program1: write error: " << reason << std::endl;
+    write_diagnostic("write error: " + reason);
     return 1;
+}
+
+// The console, for the last words before an ending signal ends the run.
+Writer* console_output = nullptr;
+
+// Sends what the results file and the console hold, as far as each takes it without waiting.
+void say_last_words() {
+    console_output->send_without_waiting();
 }
 
 }  // namespace
@@ -55,20 +63,22 @@ int main(int argc, char** argv) {
         case CommandLine::Action::show_version:
             return show(version);
         case CommandLine::Action::refuse:
-            std::cerr << "program1: " << command_line.complaint << "\n"
-                      << "Try 'program1 --help' for more information." << std::endl;
+            write_diagnostic(command_line.complaint + "\nTry 'program1 --help' for more information.");
             return 2;
         case CommandLine::Action::run_dialogue:
             break;
     }
     os::prepare_standard_streams();
-    ResultsFile results(results_file_name, std::cerr);
+    ResultsFile results(results_file_name);
     Console console{Reader(os::standard_input),
                     Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
                            [](const std::string& reason) {
-                               write_warning(std::cerr, "write to standard output", reason,
-                                             "the run goes on without it");
+                               if (reason != os::reader_gone) {  // a reader that quit wants no more
+                                   write_warning("write to standard output", reason, "the run goes on without it");
+                               }
                            })};
+    console_output = &console.out;
+    os::set_last_words(say_last_words);
     run_dialogue(console, results.writer(), [&results] { results.close(); });
     os::end_if_signalled();  // one that came after the last answer
     return 0;

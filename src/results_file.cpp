@@ -9,7 +9,7 @@ constexpr std::string_view not_kept = "results are shown on the console only";
 
 }  // namespace
 
-ResultsFile::ResultsFile(const char* path, std::ostream& warnings) : name_(path), warnings_(warnings) {
+ResultsFile::ResultsFile(const char* path) : name_(path) {
     std::string open_failure;
     file_ = os::open_for_appending(path, open_failure);
     if (file_.descriptor == -1) {
@@ -31,6 +31,7 @@ void ResultsFile::close() {
     if (file_.descriptor == -1) {
         return;
     }
+    writer_.send();
     writer_ = Writer();
     std::string reason;
     if (!os::flush_and_close(file_, reason)) {
@@ -43,6 +44,6 @@ void ResultsFile::warn(std::string_view failed_action, const std::string& reason
                        std::string_view consequence) {
     if (!warned_) {
         warned_ = true;
-        write_warning(warnings_, failed_action, reason, consequence);
+        write_warning(failed_action, reason, consequence);
     }
 }

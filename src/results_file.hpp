@@ -2,7 +2,6 @@
 
 // The results file: every computed date's result line and each run's summary, kept from run to run.
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -11,16 +10,17 @@
 
 inline constexpr char results_file_name[] = "morvinta.txt";
 
-// The results file, open for appending while a run lasts. Each write to writer() goes to the file in one
-// system write, a line at a time, so the file only ever holds whole lines. When an earlier run left a
+// The results file, open for appending while a run lasts. What is written to writer() goes to the file
+// in whole lines, all that is held in one system write, so the file only ever holds whole lines. When an earlier run left a
 // last line without its line end (killed mid-write, or a power cut), this run's first line starts on a
-// line of its own. The first line the file does not take whole (a full disk, the file size limit, a reader
-// gone) is cut off the file again, one warning says why, and nothing more goes to the file in this run.
+// line of its own. When the file does not take a write whole (a full disk, the file size limit, a reader
+// gone), it is cut back to the last whole line it took, one warning on standard error says why, and
+// nothing more goes to the file in this run.
 // A file that cannot be opened (a directory, a FIFO without a reader, another user's planted link) gets
 // the same one warning; the writer then drops everything. Closing flushes the file to the disk.
 class ResultsFile {
 public:
-    ResultsFile(const char* path, std::ostream& warnings);
+    explicit ResultsFile(const char* path);
     ResultsFile(const ResultsFile&) = delete;
     ResultsFile& operator=(const ResultsFile&) = delete;
     ~ResultsFile();
@@ -35,7 +35,6 @@ private:
     void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence);
 
     std::string name_;
-    std::ostream& warnings_;
     bool warned_ = false;
     os::AppendingFile file_;  // its descriptor is -1 once closed, or when it could not be opened
     Writer writer_;

@@ -1,10 +1,25 @@
+// Diagnostics on standard error, in the GNU form: each line starts with the program's name.
+
 #include "warning.hpp"
 
-void write_warning(std::ostream& warnings, std::string_view failed_action, std::string_view reason,
-                   std::string_view consequence) {
-    warnings << "warning: cannot " << failed_action;
+#include <string>
+
+#include "os.hpp"
+
+void write_diagnostic(std::string_view message) {
+    static const bool may_wait = os::write_may_wait(os::standard_error);
+    std::string line = "program1: ";
+    line.append(message).append("\n");
+    std::string reason;
+    (void)os::write_all(os::standard_error, line, may_wait, reason);  // nowhere left to say it failed
+}
+
+void write_warning(std::string_view failed_action, std::string_view reason, std::string_view consequence) {
+    std::string message = "warning: cannot ";
+    message.append(failed_action);
     if (!reason.empty()) {
-        warnings << ": " << reason;
+        message.append(": ").append(reason);
     }
-    warnings << "; " << consequence << std::endl;
+    message.append("; ").append(consequence);
+    write_diagnostic(message);
 }

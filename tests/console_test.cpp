@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expected_dialogue.hpp"
+#include "os.hpp"
 #include "report.hpp"
 #include "scratch_directory.hpp"
 
@@ -27,38 +28,146 @@ std::string rest_of(Reader& in) {
     return rest;
 }
 
-// A descriptor that takes `room` characters, each write whole or not at all, as a filling disk does.
-struct FillingDisk {
+// What two descriptors were handed, in order: a disk that takes `room` characters and keeps the whole
+// lines of a write that does not fit (as the results file does), and a console that takes everything.
+struct Sinks {
     std::size_t room = 0;
-    std::vector<std::string> handed_over;
+    std::vector<std::string> to_disk;
+    std::vector<std::string> to_console;
+    std::vector<std::string> events;  // "disk", "console" and "warning", in the order they happened
 };
-FillingDisk disk;
+Sinks sinks;
 
-bool hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string& reason) {
+std::size_t hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string& reason) {
     std::size_t used = 0;
-    for (const std::string& piece : disk.handed_over) {
+    for (const std::string& piece : sinks.to_disk) {
         used += piece.size();
     }
-    if (used + text.size() > disk.room) {
+    std::size_t kept = text.size();
+    if (used + text.size() > sinks.room) {
         reason = "No space left on device";
-        return false;
+        const std::string_view fits = text.substr(0, sinks.room - used);
+        kept = fits.rfind('\n') + 1;  // npos + 1 is 0
     }
-    disk.handed_over.emplace_back(text);
-    return true;
+    if (kept > 0) {
+        sinks.to_disk.emplace_back(text.substr(0, kept));
+        sinks.events.emplace_back("disk");
+    }
+    return kept;
 }
 
-TEST(Writer, HandsOverEachWriteWholeAndNothingAfterTheFirstFailure) {
-    disk = {2 * monday_1753_file.size() + 10, {}};
-    std::vector<std::string> reasons;
-    Writer file(3, false, hand_to_disk, [&reasons](const std::string& reason) { reasons.push_back(reason); });
+std::size_t hand_to_console(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string&) {
+    sinks.to_console.emplace_back(text);
+    sinks.events.emplace_back("console");
+    return text.size();
+}
+
+void note_warning(const std::string& reason) {
+    sinks.events.push_back("warning: " + reason);
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+    std::string all;
+    for (const std::string& piece : pieces) {
+        all += piece;
+    }
+    return all;
+}
+
+TEST(Writer, HoldsEverythingUntilItIsSent) {
+    sinks = {1000, {}, {}, {}};
+    Writer file(3, false, hand_to_disk, note_warning);
+    file.write(monday_1753_file);
+    file.write(later_monday_1753_file);
+    EXPECT_TRUE(sinks.to_disk.empty());
+    file.send();
+    EXPECT_EQ(sinks.to_disk, std::vector<std::string>{monday_1753_file + later_monday_1753_file});
+}
+
+TEST(Writer, KeepsTheWholeLinesAFullDiskTookAndNothingAfter) {
+    sinks = {2 * monday_1753_file.size() + 10, {}, {}, {}};
+    Writer file(3, false, hand_to_disk, note_warning);
     for (int date = 0; date < 4; ++date) {
         ResultLine line = lay_out_result_line({1, 1, 1753}, 2);
         write_result_line(file, date == 0 ? ' ' : '.', line);
     }
-    disk.room = 1000;  // space comes back: the run still writes nothing more
+    file.send();
+    sinks.room = 1000;  // space comes back: the run still writes nothing more
     write_summary_line(file, 4);
-    EXPECT_EQ(disk.handed_over, (std::vector<std::string>{monday_1753_file, later_monday_1753_file}));
-    EXPECT_EQ(reasons, std::vector<std::string>{"No space left on device"});
+    file.send();
+    EXPECT_EQ(joined(sinks.to_disk), monday_1753_file + later_monday_1753_file);
+    EXPECT_EQ(sinks.events,
+              (std::vector<std::string>{"disk", "warning: No space left on device"}));
+}
+
+TEST(Writer, SendsByItselfAtItsLimit) {
+    std::string memory;
+    Writer out(memory, 100);
+    out.write(std::string(60, 'a'));
+    EXPECT_EQ(memory, "");
+    out.write(std::string(60, 'b'));
+    EXPECT_EQ(memory, std::string(60, 'a') + std::string(60, 'b'));
+}
+
+TEST(Writer, GivesAPipeWholeLinesInPiecesItTakesAtOnce) {
+    sinks = {};
+    Writer console(1, true, hand_to_console, note_warning);
+    std::string all;
+    for (int date = 0; all.size() < 3 * os::atomic_write_size; ++date) {
+        const std::string text = date % 5 == 4 ? continue_question : monday_1753_console;
+        console.write(text);
+        all += text;
+    }
+    console.send();
+    EXPECT_EQ(joined(sinks.to_console), all);
+    for (std::size_t i = 0; i < sinks.to_console.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(sinks.to_console[i].size(), os::atomic_write_size);
+        if (i + 1 < sinks.to_console.size()) {
+            EXPECT_EQ(sinks.to_console[i].back(), '\n');
+        }
+    }
+}
+
+// A console and a results file as the dialogue links them; `room` is what the disk takes.
+struct LinkedOutput {
+    Writer console{1, false, hand_to_console, note_warning};
+    Writer file{3, false, hand_to_disk, note_warning};
+    explicit LinkedOutput(std::size_t room) {
+        sinks = {room, {}, {}, {}};
+        console.send_after(file);
+    }
+    // Writes one date to both, as the dialogue does: prompts, the console's line, the file's line.
+    void date() {
+        console.write(date_prompts);
+        console.write(monday_1753_console);
+        file.write(monday_1753_file);
+        console.write(continue_question);
+    }
+};
+
+TEST(Writer, SendsTheResultsFileFirst) {
+    LinkedOutput output(1000);
+    output.date();
+    output.date();
+    output.console.send();
+    EXPECT_EQ(sinks.events, (std::vector<std::string>{"disk", "console"}));
+    EXPECT_EQ(joined(sinks.to_disk), monday_1753_file + monday_1753_file);
+}
+
+TEST(Writer, ShowsTheConsoleUpToTheDateTheFileFailedAtBeforeTheWarning) {
+    LinkedOutput output(monday_1753_file.size() + 10);  // room for one date's line
+    output.date();
+    output.date();
+    output.date();
+    output.console.send();
+    const std::string first_date = date_prompts + monday_1753_console + continue_question;
+    const std::string up_to_the_failed_line = date_prompts + monday_1753_console;
+    EXPECT_EQ(sinks.events, (std::vector<std::string>{"disk", "console", "warning: No space left on device",
+                                                      "console"}));
+    ASSERT_EQ(sinks.to_console.size(), 2U);
+    EXPECT_EQ(sinks.to_console[0], first_date + up_to_the_failed_line);
+    EXPECT_EQ(sinks.to_console[1], continue_question + first_date);
 }
 
 TEST(Reader, ReadsNothingMoreAfterTheFirstEndOfInput) {
@@ -77,6 +186,7 @@ TEST(Reader, ReadsNothingMoreAfterTheFirstEndOfInput) {
     std::ofstream(typed, std::ios::app) << "8\n";
     EXPECT_EQ(read_whole_number(console, "? "), std::nullopt);
     EXPECT_EQ(read_answer(console, "?? "), std::nullopt);
+    console.out.send();
     EXPECT_EQ(screen, "? ? \n?? \n");
     std::fclose(file);
 }
@@ -126,6 +236,7 @@ TEST_P(ReadWholeNumber, TakesASignAndDigitsAndDropsALineWithoutANumber) {
     std::string screen;
     Console console{Reader(c.input), Writer(screen)};
     EXPECT_EQ(read_whole_number(console, "? "), c.number);
+    console.out.send();
     std::string prompts;
     for (int i = 0; i < c.prompts; ++i) {
         prompts += "? ";

@@ -150,7 +150,7 @@ TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     EXPECT_EQ(run_result.console, as_text(one_date_console));
     // One line; the system's reason differs between platforms ("Is a directory", "Permission denied").
     const std::string& warned = run_result.warnings;
-    EXPECT_TRUE(warned.starts_with("warning: cannot open morvinta.txt for appending: ")) << warned;
+    EXPECT_TRUE(warned.starts_with("program1: warning: cannot open morvinta.txt for appending: ")) << warned;
     EXPECT_TRUE(warned.ends_with("; results are shown on the console only" + as_text("\n"))) << warned;
     EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
     EXPECT_EQ(run_result.exit_status, 0);

@@ -35,6 +35,7 @@ TEST_P(CheckEntries, AsksOnceMoreForEachFieldOutOfRange) {
     Console console{Reader(c.reentries), Writer(screen)};
     DateTriple date = c.typed;
     EXPECT_EQ(check_entries(console, date), c.outcome);
+    console.out.send();
     EXPECT_EQ(screen, c.console);
     EXPECT_EQ(date.month, c.checked.month);
     EXPECT_EQ(date.day, c.checked.day);

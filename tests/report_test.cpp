@@ -21,6 +21,7 @@ TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
     Writer out(written);
     ResultLine line = lay_out_result_line(GetParam().date, GetParam().weekday_code);
     write_result_line(out, ' ', line);
+    out.send();
     EXPECT_EQ(written, GetParam().line);
 }
 
@@ -48,6 +49,7 @@ TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
     for (const char fill : {'_', '.', '*'}) {
         write_result_line(out, fill, line);
     }
+    out.send();
     EXPECT_EQ(written,
               "_______________7/4/1776.... falls on a Thursday\n"
               "...............7/4/1776.... falls on a Thursday\n"
@@ -66,6 +68,7 @@ TEST(WriteSummaryLine, IsSingularForExactlyOneDate) {
         std::string written;
         Writer out(written);
         write_summary_line(out, count);
+        out.send();
         EXPECT_EQ(written, line);
     }
 }
@@ -74,6 +77,7 @@ TEST(WriteErrorLine, IsTheFixedMessage) {
     std::string written;
     Writer out(written);
     write_error_line(out);
+    out.send();
     EXPECT_EQ(written, "ERROR! Incorrect date value processed.\n");
 }
 

@@ -28,7 +28,7 @@ constexpr uid_t directory_owner = 65533;
 constexpr uid_t other_user = 65534;
 
 std::string refused(std::string_view why) {
-    return "warning: cannot open morvinta.txt for appending: " + std::string(why) +
+    return "program1: warning: cannot open morvinta.txt for appending: " + std::string(why) +
            "; results are shown on the console only\n";
 }
 
@@ -199,7 +199,7 @@ TEST_F(InjectedFault, AFailedFlushOrCloseIsTheOneWarningAndTheRunEndsAsUsual) {
         EXPECT_EQ(outcome.ending, exited(0));
         EXPECT_EQ(outcome.console, mondays_console(1));
         EXPECT_EQ(outcome.warnings,
-                  "warning: cannot save morvinta.txt: Input/output error; the results of this "
+                  "program1: warning: cannot save morvinta.txt: Input/output error; the results of this "
                   "run may be lost\n");
     }
 }
@@ -264,7 +264,7 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
     EXPECT_EQ(wait_for_end(limited.child, deadline), exited(0));
     EXPECT_EQ(
         texts[1],
-        "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+        "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
     // The limited run's cut line stays (it can no longer be told apart); the other run's lines are whole.
     const std::string other_lines = "               7/4/1776.... falls on a Thursday\n" + summary(1);
     EXPECT_TRUE(results().ends_with(other_lines)) << results();

@@ -160,10 +160,10 @@ TEST_F(EndingSignals, InAWriteToAStalledResultsFifoEndsTheRunWithOnlyWholeLines)
 
         const std::string kept = read_to_end({stalled_reader}, deadline)[0];
         close(stalled_reader);
-        const std::size_t shown = count_of(read_file(console), monday_1753_console);
-        ASSERT_GT(shown, 1000u);
-        // The date shown last was waiting to go to the file: it is not there, nor any part of it.
-        EXPECT_EQ(kept, mondays_lines(shown - 1));
+        // Only whole lines, and the file holds every date shown (it is sent first).
+        const std::size_t kept_lines = count_of(kept, "\n");
+        EXPECT_EQ(kept, mondays_lines(kept_lines));
+        EXPECT_LE(count_of(read_file(console), monday_1753_console), kept_lines);
     }
 }
 
@@ -178,7 +178,10 @@ TEST_F(EndingSignals, InAWriteToAStalledConsoleEndsTheRunWithEveryShownDateKept)
         EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(signal_number));
 
         const std::string shown = read_to_end({run.console.read_end}, deadline)[0];
-        EXPECT_EQ(results(), mondays_lines(count_of(shown, monday_1753_console)));
+        // The file holds every date shown, and whole lines only (its summary too, when the run got to it).
+        const std::size_t kept_lines = count_of(results(), " falls on a Monday\n");
+        EXPECT_TRUE(results() == mondays_lines(kept_lines) || results() == mondays_file(3000)) << results();
+        EXPECT_LE(count_of(shown, monday_1753_console), kept_lines);
     }
 }
 

@@ -31,7 +31,7 @@ std::size_t line_count(const std::string& text) {
 }
 
 const std::string file_too_large =
-    "warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n";
+    "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n";
 
 // Returns: what limits the program's files to `size` bytes, in the child before it starts.
 std::function<void()> file_size_limit(rlim_t size) {
@@ -79,10 +79,10 @@ TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
          [](const fs::path& path) {
              fs::create_symlink(fs::path("/dev/full").lexically_relative(path.parent_path()), path);
          },
-         "warning: cannot write to morvinta.txt: No space left on device; results are shown on the console "
+         "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on the console "
          "only\n"},
         {"FIFO without a reader", [](const fs::path& path) { mkfifo(path.c_str(), 0600); },
-         "warning: cannot open morvinta.txt for appending: No such device or address; "
+         "program1: warning: cannot open morvinta.txt for appending: No such device or address; "
          "results are shown on the console only\n"},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
     EXPECT_EQ(full.ending, exited(0));
     EXPECT_EQ(
         full.warnings,
-        "warning: cannot write to standard output: No space left on device; the run goes on without it\n");
+        "program1: warning: cannot write to standard output: No space left on device; the run goes on without it\n");
     EXPECT_EQ(results(), mondays_file(1));
 }
 
