@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the whole dialogue as the user's input, in memory, and checks what it writes:
-// output bounded by the input, only whole result and summary lines in the results, and a summary that
-// counts exactly the computed dates.
+// the same bytes whether the writers hold up to 1 MiB or 300 characters before they send, output bounded
+// by the input, only whole result and summary lines in the results, and a summary that counts exactly
+// the computed dates.
 
 #include <cstddef>
 #include <cstdint>
@@ -95,15 +96,29 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+// What the dialogue writes to the console and the results for one input.
+struct Written {
+    std::string console;
+    std::string file;
+    bool closed = false;
+};
+
+Written run(std::string_view input, std::size_t limit) {
+    Written written;
+    Console typed{Reader(input), Writer(written.console, limit)};
+    Writer results(written.file, limit);
+    run_dialogue(typed, results, [&] { written.closed = true; });
+    return written;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string console;
-    std::string file;
-    Console typed{Reader(std::string_view(reinterpret_cast<const char*>(data), size)), Writer(console)};
-    Writer results(file);
-    bool closed = false;
-    run_dialogue(typed, results, [&] { closed = true; });
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto [console, file, closed] = run(input, Writer::default_limit);
+    const Written held_little = run(input, 300);
+    require(held_little.console == console && held_little.file == file,
+            "the same bytes whatever the writers hold before they send");
 
     require(closed, "the results are closed");
     // Every prompt consumes input, so the console grows with the input, never beyond it.

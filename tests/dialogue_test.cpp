@@ -14,9 +14,12 @@ using namespace texts;
 class Dialogue : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, WritesTheExactTranscript) {
-    const Transcript transcript = run(GetParam().input);
-    EXPECT_EQ(transcript.console, GetParam().console);
-    EXPECT_EQ(transcript.results, GetParam().results);
+    for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
+        SCOPED_TRACE("writers that send at " + std::to_string(limit) + " characters");
+        const Transcript transcript = run(GetParam().input, limit);
+        EXPECT_EQ(transcript.console, GetParam().console);
+        EXPECT_EQ(transcript.results, GetParam().results);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                      monday_1753_file + summary(1)}),
     case_name);
 
-TEST(RunDialogue, ClosesTheResultsBeforeTheClosingLines) {
+TEST(RunDialogue, ClosesTheResultsBeforeTheClosingLinesWithEverythingBeforeThemSent) {
     const Transcript transcript = run("1\n1\n1753\nn\nq\n");
     EXPECT_EQ(transcript.console.substr(transcript.console_size_at_close), end_lines);
+    EXPECT_EQ(transcript.results_size_at_close, transcript.results.size());
 }
 
 TEST(RunDialogue, ReadsTheFirstDateStraightAfterTheOpeningLines) {

@@ -12,13 +12,17 @@ struct Transcript {
     std::string console;
     std::string results;
     std::size_t console_size_at_close = 0;  // how much the console held when the results were closed
+    std::size_t results_size_at_close = 0;  // how much the results held then
 };
 
-// Runs the whole dialogue on `input`.
-inline Transcript run(const std::string& input) {
+// Runs the whole dialogue on `input`, with writers that send once they hold `limit` characters.
+inline Transcript run(const std::string& input, std::size_t limit = Writer::default_limit) {
     Transcript transcript;
-    Console console{Reader(input), Writer(transcript.console)};
-    Writer results(transcript.results);
-    run_dialogue(console, results, [&] { transcript.console_size_at_close = transcript.console.size(); });
+    Console console{Reader(input), Writer(transcript.console, limit)};
+    Writer results(transcript.results, limit);
+    run_dialogue(console, results, [&] {
+        transcript.console_size_at_close = transcript.console.size();
+        transcript.results_size_at_close = transcript.results.size();
+    });
     return transcript;
 }
