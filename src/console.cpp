@@ -90,20 +90,32 @@ Writer::Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_
       may_wait_(may_wait),
       send_(sender),
       report_failure_(std::move(report_failure)),
-      limit_(os::test_seam::buffer_limit(default_limit)) {}
+      capacity_(os::test_seam::buffer_limit(default_limit)),
+      held_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+Writer::Writer(std::string& memory, std::size_t limit)
+    : memory_(&memory), capacity_(limit), held_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+void Writer::make_room(std::size_t size) {
+    send();
+    if (size > capacity_) {
+        capacity_ = size;
+        held_ = std::make_unique_for_overwrite<char[]>(capacity_);  // held_size_ is 0 once sent
+    }
+}
 
 void Writer::send() {
     if (ahead_ != nullptr) {
         ahead_->send();
     }
-    send_up_to(held_.size(), false);
+    send_up_to(held_size_, false);
 }
 
 void Writer::send_without_waiting() {
-    std::size_t end = held_.size();
+    std::size_t end = held_size_;
     if (ahead_ != nullptr) {
-        ahead_->send_up_to(ahead_->held_.size(), true);
-        if (ahead_->sent_ < ahead_->held_.size()) {
+        ahead_->send_up_to(ahead_->held_size_, true);
+        if (ahead_->sent_ < ahead_->held_size_) {
             // Only as far as the console stood after the last text the file took: no date shown that it lacks.
             std::size_t shown_to = written_before_ + sent_;
             for (const Mark& mark : ahead_->marks_) {
@@ -124,7 +136,7 @@ void Writer::send_after(Writer& ahead) {
 
 [[gnu::hot]] void Writer::send_up_to(std::size_t end, bool at_once) {
     while (sent_ < end) {
-        std::string_view piece(held_.data() + sent_, end - sent_);
+        std::string_view piece = held(sent_, end);
         if (may_wait_) {
             if (piece.size() > os::atomic_write_size) {
                 piece = piece.substr(0, os::atomic_write_size);
@@ -148,7 +160,7 @@ void Writer::send_after(Writer& ahead) {
 
 void Writer::send_up_to_position(std::size_t position) {
     if (position > written_before_ + sent_) {
-        send_up_to(std::min(position - written_before_, held_.size()), false);
+        send_up_to(std::min(position - written_before_, held_size_), false);
     }
 }
 
@@ -171,15 +183,15 @@ void Writer::fail(std::size_t failed_at) {
             behind_->send_up_to_position(failed->behind_at);
         }
     }
-    sent_ = held_.size();
+    sent_ = held_size_;
     forget_sent();
     report_failure_(failure_reason_);
 }
 
 void Writer::forget_sent() {
-    if (sent_ == held_.size()) {
-        written_before_ += held_.size();
-        held_.clear();
+    if (sent_ == held_size_) {
+        written_before_ += held_size_;
+        held_size_ = 0;
         marks_.clear();
         sent_ = 0;
     }

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@
 #include <vector>
 
 // Holds what the program has to say to one descriptor until it is sent: before the program waits for
-// input (see Reader), when it has gathered `limit` characters, and when asked to. A regular file gets
+// input (see Reader), when the next text would take it past its limit, and when asked to. A regular file gets
 // all that is held in one call of the send function; a pipe, FIFO or terminal gets it in pieces of at
 // most os::atomic_write_size, each ending at a line end where one is in reach, so a pipe takes each piece
 // whole or not at all and never half a line. (The tests and the fuzzer collect it in memory instead.)
@@ -34,16 +36,17 @@ public:
     // Writes to `descriptor` with `sender`; `may_wait` as os::write_may_wait tells it.
     Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure);
     // Collects everything written in `memory`, at each send.
-    explicit Writer(std::string& memory, std::size_t limit = default_limit)
-        : memory_(&memory), limit_(limit) {}
+    explicit Writer(std::string& memory, std::size_t limit = default_limit);
 
+    // Holds `text`, sending what is held first when it does not fit in the limit.
     void write(std::string_view text) {
-        held_.append(text);
-        if (behind_ != nullptr) {
-            marks_.push_back({held_.size(), behind_->position()});
+        if (text.size() > capacity_ - held_size_) {
+            make_room(text.size());
         }
-        if (held_.size() >= limit_) {
-            send();
+        std::memcpy(held_.get() + held_size_, text.data(), text.size());
+        held_size_ += text.size();
+        if (behind_ != nullptr) {
+            marks_.push_back({held_size_, behind_->position()});
         }
     }
 
@@ -69,7 +72,13 @@ private:
     };
 
     // Returns: how many characters were ever written.
-    std::size_t position() const { return written_before_ + held_.size(); }
+    std::size_t position() const { return written_before_ + held_size_; }
+
+    // Sends what is held, and makes room for a text of `size` characters larger than the limit.
+    void make_room(std::size_t size);
+
+    // Returns: what is held, from `start` to `end`.
+    std::string_view held(std::size_t start, std::size_t end) const { return {held_.get() + start, end - start}; }
 
     // Sends what is held up to `end` (an index into held_); with `at_once`, only what goes without waiting.
     void send_up_to(std::size_t end, bool at_once);
@@ -92,8 +101,9 @@ private:
     Send send_ = nullptr;  // none: everything goes to memory_, or is dropped
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;
-    std::size_t limit_ = default_limit;
-    std::string held_;
+    std::size_t capacity_ = 0;  // the limit, or the longest text written when that is longer
+    std::unique_ptr<char[]> held_ = std::make_unique_for_overwrite<char[]>(0);  // never null
+    std::size_t held_size_ = 0;
     std::size_t sent_ = 0;            // how much of held_ has gone already
     std::size_t written_before_ = 0;  // characters written before held_
     Writer* ahead_ = nullptr;         // sends before this one

@@ -100,13 +100,17 @@ TEST(Writer, KeepsTheWholeLinesAFullDiskTookAndNothingAfter) {
               (std::vector<std::string>{"disk", "warning: No space left on device"}));
 }
 
-TEST(Writer, SendsByItselfAtItsLimit) {
+TEST(Writer, SendsByItselfBeforeATextWouldTakeItPastItsLimit) {
     std::string memory;
     Writer out(memory, 100);
     out.write(std::string(60, 'a'));
+    out.write(std::string(40, 'b'));
     EXPECT_EQ(memory, "");
-    out.write(std::string(60, 'b'));
-    EXPECT_EQ(memory, std::string(60, 'a') + std::string(60, 'b'));
+    out.write("c");
+    EXPECT_EQ(memory, std::string(60, 'a') + std::string(40, 'b'));
+    out.write(std::string(150, 'd'));  // longer than the limit: held all the same
+    out.send();
+    EXPECT_EQ(memory, std::string(60, 'a') + std::string(40, 'b') + "c" + std::string(150, 'd'));
 }
 
 TEST(Writer, GivesAPipeWholeLinesInPiecesItTakesAtOnce) {
