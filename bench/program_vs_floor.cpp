@@ -98,7 +98,8 @@ void compare(const std::string& program, const std::string& floor, const fs::pat
     long peak_kib = warm_up.peak_kib;
     for (int i = 0; i < runs; ++i) {
         const Measurement measured = run({program}, directory, input, console);
-        const Measurement floor_measured = run({floor, console_bytes, results_bytes}, directory, input, console);
+        const Measurement floor_measured =
+            run({floor, console_bytes, results_bytes}, directory, input, console);
         const Measurement date_measured =
             run({"date", "-f", for_date.string(), "+%A"}, directory, input, directory / "weekdays");
         program_seconds.push_back(measured.seconds);

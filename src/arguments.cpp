@@ -1,3 +1,5 @@
+// Reads the command line as GNU getopt_long reads it.
+
 #include "arguments.hpp"
 
 #include <optional>

@@ -1,3 +1,6 @@
+// The console path: the reader of answers, the writers that hold output until it is sent, whole numbers
+// and one-character answers.
+
 #include "console.hpp"
 
 #include <algorithm>
@@ -6,9 +9,6 @@
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
-
-// [[gnu::hot]] marks the code each date runs through: the linker keeps it together, so that after each
-// write (which empties the processor's address caches here) it touches fewer pages: 2 to 3 percent faster.
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr bool is_digit(int character) {
 
 // Returns: the first character that is not a blank or a line end, left in place; end when the input ends
 // first.
-[[gnu::hot]] int skip_blanks(Reader& in) {
+int skip_blanks(Reader& in) {
     int character = in.peek();
     for (; is_blank(character); character = in.peek()) {
         in.take();
@@ -51,7 +51,7 @@ enum class NumberRead { number, no_number, input_ended };
 // that follows are taken. The first character after them is left.
 // Returns: `number` when there was at least one digit and the value fits 32 bits (it is then in `number`);
 // `input_ended` when the input ended before a usable number; `no_number` otherwise.
-[[gnu::hot]] NumberRead read_number(Reader& in, std::int32_t& number) {
+NumberRead read_number(Reader& in, std::int32_t& number) {
     int character = skip_blanks(in);
     const bool negative = character == '-';
     if (character == '-' || character == '+') {
@@ -78,7 +78,7 @@ enum class NumberRead { number, no_number, input_ended };
 
 // Shows the prompt, then ends the program if an ending signal has arrived: no answer is taken after one,
 // not even one already read ahead.
-[[gnu::hot]] void ask(Console& console, std::string_view prompt) {
+void ask(Console& console, std::string_view prompt) {
     console.out.write(prompt);
     os::end_if_signalled();
 }
@@ -116,7 +116,8 @@ void Writer::send_without_waiting() {
     if (ahead_ != nullptr) {
         ahead_->send_up_to(ahead_->held_size_, true);
         if (ahead_->sent_ < ahead_->held_size_) {
-            // Only as far as the console stood after the last text the file took: no date shown that it lacks.
+            // Only as far as the console stood after the last text the file took: no date shown that it
+            // lacks.
             std::size_t shown_to = written_before_ + sent_;
             for (const Mark& mark : ahead_->marks_) {
                 if (mark.end <= ahead_->sent_) {
@@ -134,7 +135,7 @@ void Writer::send_after(Writer& ahead) {
     ahead.behind_ = this;
 }
 
-[[gnu::hot]] void Writer::send_up_to(std::size_t end, bool at_once) {
+void Writer::send_up_to(std::size_t end, bool at_once) {
     while (sent_ < end) {
         std::string_view piece = held(sent_, end);
         if (may_wait_) {
@@ -164,7 +165,7 @@ void Writer::send_up_to_position(std::size_t position) {
     }
 }
 
-[[gnu::hot]] std::size_t Writer::deliver(std::string_view piece) {
+std::size_t Writer::deliver(std::string_view piece) {
     if (send_ != nullptr) {
         return send_(descriptor_, piece, may_wait_, failure_reason_);
     }
@@ -236,7 +237,7 @@ bool Reader::refill() {
     return next_ < size_;
 }
 
-[[gnu::hot]] std::optional<std::int32_t> read_whole_number(Console& console, std::string_view prompt) {
+std::optional<std::int32_t> read_whole_number(Console& console, std::string_view prompt) {
     for (;;) {
         ask(console, prompt);
         std::int32_t number = 0;
@@ -253,7 +254,7 @@ bool Reader::refill() {
     }
 }
 
-[[gnu::hot]] std::optional<char> read_answer(Console& console, std::string_view question) {
+std::optional<char> read_answer(Console& console, std::string_view question) {
     ask(console, question);
     const int answer = skip_blanks(console.in);
     if (answer == Reader::end) {

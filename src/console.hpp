@@ -78,7 +78,9 @@ private:
     void make_room(std::size_t size);
 
     // Returns: what is held, from `start` to `end`.
-    std::string_view held(std::size_t start, std::size_t end) const { return {held_.get() + start, end - start}; }
+    std::string_view held(std::size_t start, std::size_t end) const {
+        return {held_.get() + start, end - start};
+    }
 
     // Sends what is held up to `end` (an index into held_); with `at_once`, only what goes without waiting.
     void send_up_to(std::size_t end, bool at_once);

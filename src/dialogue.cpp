@@ -1,3 +1,5 @@
+// The whole dialogue, from the opening lines to the last letter.
+
 #include "dialogue.hpp"
 
 #include <cstdint>
@@ -7,13 +9,11 @@
 #include "report.hpp"
 #include "weekday.hpp"
 
-// [[gnu::hot]] marks the code each date runs through (see console.cpp).
-
 namespace {
 
 // Writes the three date prompts and reads month, day and year into `date`, in that order.
 // Returns: false when the input ended before the year was read; the date is then unfinished.
-[[gnu::hot]] bool read_date(Console& console, DateTriple& date) {
+bool read_date(Console& console, DateTriple& date) {
     const std::optional<std::int32_t> month =
         read_whole_number(console, "Please enter a number for the month of a given date: ");
     if (!month) {
@@ -37,8 +37,7 @@ namespace {
 
 }  // namespace
 
-[[gnu::hot]] void run_dialogue(Console& console, Writer& results,
-                               const std::function<void()>& close_results) {
+void run_dialogue(Console& console, Writer& results, const std::function<void()>& close_results) {
     Writer& out = console.out;
     out.send_after(results);
     out.write("This program asks you for the numerical month, day, and year.\n");

@@ -1,10 +1,10 @@
+// The range checks of a date's fields, and the re-entry of a field out of range.
+
 #include "entry.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-// [[gnu::hot]] marks the code each date runs through (see console.cpp).
 
 namespace {
 
@@ -16,8 +16,7 @@ enum class FieldCheck {
 
 // Checks one field; a failed one gets "INCORRECT ENTRY" and its re-entry prompt, and the answer takes its
 // place. Returns: what became of the field.
-[[gnu::hot]] FieldCheck check_field(Console& console, std::int32_t& field, bool passes,
-                                    std::string_view reentry_prompt) {
+FieldCheck check_field(Console& console, std::int32_t& field, bool passes, std::string_view reentry_prompt) {
     if (passes) {
         return FieldCheck::passed;
     }
@@ -32,7 +31,7 @@ enum class FieldCheck {
 
 }  // namespace
 
-[[gnu::hot]] EntryCheck check_entries(Console& console, DateTriple& date) {
+EntryCheck check_entries(Console& console, DateTriple& date) {
     // A failed month or day is replaced and the date goes on; only the year decides whether it is computed.
     if (check_field(console, date.month, date.month > 0 && date.month <= 12,
                     "Please enter a number from 1 to 12 to signify the month: ") == FieldCheck::input_ended) {

@@ -90,7 +90,8 @@ extern volatile std::sig_atomic_t arrived_signal;
 // when it waits after all.
 void set_last_words(void (*last_words)());
 
-// Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has arrived.
+// Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has
+// arrived.
 [[noreturn]] void end_as_signalled();
 
 // Ends the program as an ending signal asks when one has arrived; returns otherwise.

@@ -19,8 +19,6 @@
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
-// [[gnu::hot]] marks the code each date runs through (see console.cpp).
-
 // A 32-bit build must be told to use 64-bit file offsets, or a results file past 2 GiB cannot be appended to.
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
@@ -69,7 +67,7 @@ std::string reason_for(int error_number) {
 
 // Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
 // write may wait.
-[[gnu::hot]] ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
+ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
     if (!may_wait) {
         return write(descriptor, text.data(), text.size());
     }
@@ -95,18 +93,14 @@ bool ready_to_retry(int descriptor, short events) {
     return false;
 }
 
-// Returns: what write_once returns, for a write that failed with `written` -1.
-ssize_t write_again(int descriptor, std::string_view text, bool may_wait, ssize_t written) {
+// Returns: what one write took, made again while it was interrupted or found the descriptor not ready;
+// -1 with errno set.
+ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
+    ssize_t written = write_text(descriptor, text, may_wait);
     while (written == -1 && ready_to_retry(descriptor, POLLOUT)) {
         written = write_text(descriptor, text, may_wait);
     }
     return written;
-}
-
-// Returns: what one write took, or -1 with errno set.
-inline ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
-    const ssize_t written = write_text(descriptor, text, may_wait);
-    return written >= 0 ? written : write_again(descriptor, text, may_wait, written);
 }
 
 // Returns: why a regular file took only part of a write that ended at `end`: the process's file size
@@ -409,7 +403,8 @@ void set_last_words(void (*last_words)()) {
 void end_as_signalled() {
     const int signal_number = arrived_signal;
     if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
-        arrived_signal = 0;  // the words' own writes look for no signal but one that comes while they are said
+        arrived_signal =
+            0;  // the words' own writes look for no signal but one that comes while they are said
         last_words();
     }
     raise_as_default(signal_number);

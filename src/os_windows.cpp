@@ -256,7 +256,8 @@ std::size_t append_whole(int descriptor, std::string_view text, bool /*may_wait*
             reason = reason_for(GetLastError());
             return before_conversion(text, written);
         }
-        return before_conversion(text, written + write_rest(file, std::string_view(lines).substr(written), reason));
+        return before_conversion(text,
+                                 written + write_rest(file, std::string_view(lines).substr(written), reason));
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
     // A failed write may have taken part of the lines without saying so: the file's size tells. The file is

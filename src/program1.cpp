@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
                     Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
                            [](const std::string& reason) {
                                if (reason != os::reader_gone) {  // a reader that quit wants no more
-                                   write_warning("write to standard output", reason, "the run goes on without it");
+                                   write_warning("write to standard output", reason,
+                                                 "the run goes on without it");
                                }
                            })};
     console_output = &console.out;

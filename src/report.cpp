@@ -1,3 +1,5 @@
+// The result, error and summary lines.
+
 #include "report.hpp"
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <charconv>
 #include <string>
 #include <string_view>
-
-// [[gnu::hot]] marks the code each date runs through (see console.cpp).
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::string_view weekday_phrases[] = {
 
 }  // namespace
 
-[[gnu::hot]] ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
+ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
     constexpr std::size_t number_size = 11;  // the longest 32-bit number: "-2147483648"
     std::array<char, number_size> month;     // only what to_chars fills is read
     const char* const month_start = month.data();
@@ -43,7 +43,7 @@ constexpr std::string_view weekday_phrases[] = {
     return line;
 }
 
-[[gnu::hot]] void write_result_line(Writer& out, char month_fill, ResultLine& line) {
+void write_result_line(Writer& out, char month_fill, ResultLine& line) {
     std::fill_n(line.text.data(), line.fill_size, month_fill);
     out.write({line.text.data(), line.size});
 }

@@ -1,3 +1,5 @@
+// The results file: opened once, appended to in whole lines, flushed at close, and its one warning.
+
 #include "results_file.hpp"
 
 #include "os.hpp"

@@ -11,10 +11,10 @@
 inline constexpr char results_file_name[] = "morvinta.txt";
 
 // The results file, open for appending while a run lasts. What is written to writer() goes to the file
-// in whole lines, all that is held in one system write, so the file only ever holds whole lines. When an earlier run left a
-// last line without its line end (killed mid-write, or a power cut), this run's first line starts on a
-// line of its own. When the file does not take a write whole (a full disk, the file size limit, a reader
-// gone), it is cut back to the last whole line it took, one warning on standard error says why, and
+// in whole lines, all that is held in one system write, so the file only ever holds whole lines. When an
+// earlier run left a last line without its line end (killed mid-write, or a power cut), this run's first line
+// starts on a line of its own. When the file does not take a write whole (a full disk, the file size limit, a
+// reader gone), it is cut back to the last whole line it took, one warning on standard error says why, and
 // nothing more goes to the file in this run.
 // A file that cannot be opened (a directory, a FIFO without a reader, another user's planted link) gets
 // the same one warning; the writer then drops everything. Closing flushes the file to the disk.

@@ -96,8 +96,7 @@ TEST(Writer, KeepsTheWholeLinesAFullDiskTookAndNothingAfter) {
     write_summary_line(file, 4);
     file.send();
     EXPECT_EQ(joined(sinks.to_disk), monday_1753_file + later_monday_1753_file);
-    EXPECT_EQ(sinks.events,
-              (std::vector<std::string>{"disk", "warning: No space left on device"}));
+    EXPECT_EQ(sinks.events, (std::vector<std::string>{"disk", "warning: No space left on device"}));
 }
 
 TEST(Writer, SendsByItselfBeforeATextWouldTakeItPastItsLimit) {
@@ -167,8 +166,8 @@ TEST(Writer, ShowsTheConsoleUpToTheDateTheFileFailedAtBeforeTheWarning) {
     output.console.send();
     const std::string first_date = date_prompts + monday_1753_console + continue_question;
     const std::string up_to_the_failed_line = date_prompts + monday_1753_console;
-    EXPECT_EQ(sinks.events, (std::vector<std::string>{"disk", "console", "warning: No space left on device",
-                                                      "console"}));
+    EXPECT_EQ(sinks.events,
+              (std::vector<std::string>{"disk", "console", "warning: No space left on device", "console"}));
     ASSERT_EQ(sinks.to_console.size(), 2U);
     EXPECT_EQ(sinks.to_console[0], first_date + up_to_the_failed_line);
     EXPECT_EQ(sinks.to_console[1], continue_question + first_date);

@@ -75,7 +75,8 @@ std::vector<Step> mondays_steps(int count) {
     std::vector<Step> steps;
     std::size_t shown = opening.size();
     for (int i = 0; i < count; ++i) {
-        for (const auto& [prompt, answer] : {std::pair{month_prompt, "1\n"}, {day_prompt, "1\n"}, {year_prompt, "1753\n"}}) {
+        for (const auto& [prompt, answer] :
+             {std::pair{month_prompt, "1\n"}, {day_prompt, "1\n"}, {year_prompt, "1753\n"}}) {
             shown += prompt.size();
             steps.push_back({answer, shown});
         }
@@ -104,7 +105,8 @@ TEST_F(HeldOutput, EachPromptIsShownBeforeTheProgramWaitsForItsAnswer) {
         std::string seen;
         for (std::size_t next = 0; next < steps.size(); next += at_a_time) {
             ASSERT_TRUE(read_at_least(console.read_end, seen, steps[next].shown_before, deadline))
-                << "the prompt of answer " << next << " is not shown; the console so far:\n" << seen;
+                << "the prompt of answer " << next << " is not shown; the console so far:\n"
+                << seen;
             std::string keys;
             for (std::size_t i = next; i < std::min(next + at_a_time, steps.size()); ++i) {
                 keys += steps[i].answer;
@@ -132,11 +134,12 @@ TEST_F(HeldOutput, AFileSizeLimitAtEveryPlaceOfASendLeavesTheWholeLinesItTook) {
             ASSERT_EQ(run.ending, exited(0));
             EXPECT_EQ(run.console, mondays_console(dates));
             EXPECT_EQ(results(), whole_lines_within(whole_file, size));
-            EXPECT_EQ(run.warnings,
-                      size < whole_file.size()
-                          ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
-                            "on the console only\n"
-                          : "");
+            EXPECT_EQ(
+                run.warnings,
+                size < whole_file.size()
+                    ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
+                      "on the console only\n"
+                    : "");
         }
     }
 }
@@ -147,9 +150,11 @@ TEST_F(HeldOutput, AKillAtAnyPointLeavesEveryShownDateInTheFile) {
     for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
         for (const std::size_t shown_bytes : {std::size_t{1}, std::size_t{4096}, std::size_t{100000},
                                               std::size_t{1100000}, std::size_t{1300000}}) {
-            SCOPED_TRACE("buffer " + std::to_string(buffer) + ", killed after " + std::to_string(shown_bytes));
+            SCOPED_TRACE("buffer " + std::to_string(buffer) + ", killed after " +
+                         std::to_string(shown_bytes));
             fs::remove(results_path());
-            const PipedRun run(work_dir(), input, buffer == 0 ? std::function<void()>([] {}) : buffer_limit(buffer));
+            const PipedRun run(work_dir(), input,
+                               buffer == 0 ? std::function<void()>([] {}) : buffer_limit(buffer));
             std::string shown;
             ASSERT_TRUE(read_at_least(run.console.read_end, shown, shown_bytes, deadline)) << shown.size();
             kill(run.child, SIGKILL);
@@ -172,9 +177,10 @@ TEST_F(HeldOutput, TwoRunsAppendingAtOnceLoseNothing) {
         const auto limit = buffer == 0 ? std::function<void()>([] {}) : buffer_limit(buffer);
         const PipedRun first(work_dir(), input, limit);
         const PipedRun second(work_dir(), input, limit);
-        const std::vector<std::string> consoles = read_to_end(
-            {first.console.read_end, second.console.read_end, first.warnings.read_end, second.warnings.read_end},
-            deadline);
+        const std::vector<std::string> consoles =
+            read_to_end({first.console.read_end, second.console.read_end, first.warnings.read_end,
+                         second.warnings.read_end},
+                        deadline);
         EXPECT_EQ(wait_for_end(first.child, deadline), exited(0));
         EXPECT_EQ(wait_for_end(second.child, deadline), exited(0));
         EXPECT_EQ(consoles[0], mondays_console(dates));
@@ -216,9 +222,10 @@ TEST_F(HeldOutput, AFullDiskKeepsTheWholeLinesItTook) {
     umount(small.c_str());
     EXPECT_EQ(run.ending, exited(0));
     EXPECT_EQ(run.console, mondays_console(dates));
-    EXPECT_EQ(run.warnings,
-              "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on "
-              "the console only\n");
+    EXPECT_EQ(
+        run.warnings,
+        "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on "
+        "the console only\n");
     EXPECT_GT(kept.size(), 0U);
     EXPECT_EQ(kept, mondays_lines(count_of(kept, "\n")));
 }

@@ -262,9 +262,9 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
     const std::vector<std::string> texts =
         read_to_end({limited.console.read_end, limited.warnings.read_end}, deadline);
     EXPECT_EQ(wait_for_end(limited.child, deadline), exited(0));
-    EXPECT_EQ(
-        texts[1],
-        "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n");
+    EXPECT_EQ(texts[1],
+              "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the "
+              "console only\n");
     // The limited run's cut line stays (it can no longer be told apart); the other run's lines are whole.
     const std::string other_lines = "               7/4/1776.... falls on a Thursday\n" + summary(1);
     EXPECT_TRUE(results().ends_with(other_lines)) << results();

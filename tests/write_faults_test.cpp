@@ -31,7 +31,8 @@ std::size_t line_count(const std::string& text) {
 }
 
 const std::string file_too_large =
-    "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console only\n";
+    "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
+    "only\n";
 
 // Returns: what limits the program's files to `size` bytes, in the child before it starts.
 std::function<void()> file_size_limit(rlim_t size) {
@@ -79,7 +80,8 @@ TEST_F(WriteFaults, AFileThatTakesNoLinesIsToldOnceAndTheRunGoesOn) {
          [](const fs::path& path) {
              fs::create_symlink(fs::path("/dev/full").lexically_relative(path.parent_path()), path);
          },
-         "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on the console "
+         "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on the "
+         "console "
          "only\n"},
         {"FIFO without a reader", [](const fs::path& path) { mkfifo(path.c_str(), 0600); },
          "program1: warning: cannot open morvinta.txt for appending: No such device or address; "
@@ -125,9 +127,9 @@ TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
         dup2(full_device, 1);
     });
     EXPECT_EQ(full.ending, exited(0));
-    EXPECT_EQ(
-        full.warnings,
-        "program1: warning: cannot write to standard output: No space left on device; the run goes on without it\n");
+    EXPECT_EQ(full.warnings,
+              "program1: warning: cannot write to standard output: No space left on device; the run goes on "
+              "without it\n");
     EXPECT_EQ(results(), mondays_file(1));
 }
 
