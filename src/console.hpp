@@ -115,7 +115,10 @@ private:
 };
 
 // Reads the user's answers in blocks of 64 KiB. A UTF-8 byte-order mark at the very start of the input
-// (as Windows Notepad saves a file) is skipped. The first end of the input (or read error) is final.
+// (as Windows Notepad saves a file) is skipped. An input that starts with a UTF-16 byte-order mark, little-
+// or big-endian (as Windows PowerShell 5 and Notepad's "Unicode" save a file), is read as the text it holds,
+// turned into UTF-8; a character that cannot be told (half a surrogate pair, an odd last byte) becomes
+// U+FFFD. The first end of the input (or read error) is final.
 class Reader {
 public:
     static constexpr int end = -1;
@@ -135,14 +138,29 @@ public:
     void take() { ++next_; }
 
 private:
+    enum class Encoding { undecided, bytes, utf16_little_endian, utf16_big_endian };
+
     // Reads the next block. Returns: whether it holds a character to take.
     bool refill();
+
+    // Reads the first characters, as many as tell a byte-order mark, and decides the encoding; what came
+    // that is no mark is left in the block.
+    void decide_encoding();
+
+    // Reads the next UTF-16 text into the block as UTF-8. Returns: whether the block holds a character.
+    bool refill_from_utf16();
+
+    // Sends what is held for the console, then reads up to `capacity` characters into `into`.
+    // Returns: how many came; 0 once the input has ended.
+    std::size_t read_raw(char* into, std::size_t capacity);
 
     int descriptor_ = -1;  // -1: nothing more to read
     std::vector<char> block_;
     std::size_t next_ = 0;
     std::size_t size_ = 0;
-    bool at_start_ = true;
+    Encoding encoding_ = Encoding::undecided;
+    std::vector<char> utf16_;     // UTF-16 input read, not yet turned into UTF-8
+    std::size_t utf16_size_ = 0;  // how much of utf16_ holds it
     bool ended_ = false;
     Writer* said_before_each_read_ = nullptr;
 };

@@ -41,14 +41,15 @@ struct AppendingFile {
     bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
     bool may_wait = false;       // a FIFO or device: see write_may_wait
     int created_in = -1;         // the directory the open created the file in, to flush at close; else -1
+    bool flush_file_system = false;  // created in a directory that may not be read: its file system is flushed
 };
 
 // Opens `path` for appending, creating it when missing, with one open of the name. The open never waits:
-// a FIFO without a reader is an error. Writes to the descriptor then wait as usual. In a sticky directory
-// that everyone may write (like /tmp), it refuses what Linux's strictest protections refuse, judged on
-// what it opened: a symbolic link anywhere along the way that belongs neither to the user running the
-// program nor to the directory's owner; a file or FIFO that belongs to neither; a file with other hard
-// links. A file that may not be read is opened for appending alone, and its last line cannot be told.
+// a FIFO without a reader is an error. Writes to the descriptor then wait as usual. It refuses what
+// Linux's strictest protections refuse, judged on what it opened: in a sticky directory that everyone may
+// write (like /tmp), a symbolic link anywhere along the way that belongs neither to the user running the
+// program nor to the directory's owner; in a sticky directory that its group or everyone may write, a
+// file or FIFO that belongs to neither, and a file with other hard links. A file that may not be read is opened for appending alone, and its last line cannot be told.
 // (Windows has neither FIFOs nor sticky directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
@@ -73,14 +74,22 @@ std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std:
 std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
 // Flushes what was written to a file opened by open_for_appending to the disk, then closes it; flushes
-// the directory too when the open created the file, so that its name is kept. A FIFO or device has
-// nothing to flush. Returns: whether all of it succeeded, so that what was written is kept.
+// the directory too when the open created the file, so that its name is kept (its whole file system, when
+// the directory may not be read). A FIFO or device has nothing to flush. Returns: whether all of it
+// succeeded, so that what was written is kept; an interrupted close is no failure.
 bool flush_and_close(const AppendingFile& file, std::string& reason);
 
 // Reads up to `capacity` characters, waiting for input when none is there yet; an ending signal that came
 // before the call or comes while it waits ends the program. A carriage return is passed on as it comes.
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
+
+// Whether read_some reads the console in a text mode that changes what it reads (Windows).
+extern const bool reads_in_text_mode;
+
+// Reads the rest of the input as it comes, without a text mode's changes (Windows: binary mode, so that
+// a 0x1A inside a UTF-16 character does not end it). Nothing on POSIX systems, which have no text mode.
+void read_in_binary(int descriptor);
 
 // The ending signal that has arrived; 0 while none has (always, on Windows). Only the signal handler sets it.
 extern volatile std::sig_atomic_t arrived_signal;

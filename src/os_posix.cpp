@@ -114,23 +114,30 @@ int short_write_reason(off_t end) {
     return ENOSPC;
 }
 
-// The reasons for refusing a results file in a sticky directory that everyone may write (like /tmp), as
-// Linux's protected_symlinks, protected_regular, protected_fifos and protected_hardlinks refuse them.
+// The reasons for refusing a results file in a sticky directory that others may write (like /tmp, or a
+// team's drop folder), as Linux's protected_symlinks, protected_regular=2, protected_fifos=2 and
+// protected_hardlinks refuse them.
 constexpr std::string_view planted_link = "it is another user's link in a directory that everyone may write";
 constexpr std::string_view another_users_file =
-    "it belongs to another user in a directory that everyone may write";
+    "it belongs to another user in a sticky directory that others may write";
 constexpr std::string_view other_hard_links =
-    "it has other hard links in a directory that everyone may write";
+    "it has other hard links in a sticky directory that others may write";
 
-// Returns: whether the directory is sticky and everyone may write to it.
+// Returns: whether the directory is sticky and everyone may write to it (where links are judged).
 bool is_shared(const struct stat& directory) {
     return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
 }
 
-// Returns: whether what `owner` put in `directory` may be used: anything outside a shared directory, and
-// there only what belongs to the user running the program or to the directory's owner.
-bool trusted(uid_t owner, const struct stat& directory) {
-    return !is_shared(directory) || owner == geteuid() || owner == directory.st_uid;
+// Returns: whether the directory is sticky and its group or everyone may write to it (where files and
+// FIFOs are judged).
+bool is_shared_with_a_group(const struct stat& directory) {
+    return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Returns: whether what `owner` put in `directory` may be used: anything outside a directory shared as
+// `shared` tells, and there only what belongs to the user running the program or to the directory's owner.
+bool trusted(uid_t owner, const struct stat& directory, bool (*shared)(const struct stat&)) {
+    return !shared(directory) || owner == geteuid() || owner == directory.st_uid;
 }
 
 // A directory opened as a place to look up names in (O_PATH: it needs no read permission), closed at the end.
@@ -188,7 +195,7 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
         name = take_first_component(path);
         found = fstatat(directory.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
         if (found && S_ISLNK(entry.st_mode)) {
-            if (!trusted(entry.st_uid, holder)) {
+            if (!trusted(entry.st_uid, holder, is_shared)) {
                 reason = planted_link;
                 return false;
             }
@@ -260,19 +267,30 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         return {};
     }
     // A regular file is opened for reading too, for its last character; anything else for writing only,
-    // as the run must not become a FIFO's reader. A link put there from now on is not followed.
-    const int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    // as the run must not become a FIFO's reader (a writer waiting in its open would be let go, and its
+    // text lost). A name that was missing is created only where it is still missing, so that nothing put
+    // there meanwhile is opened as if it were new. A link put there from now on is not followed.
+    const int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    int descriptor = -1;
+    if (!existed) {
+        descriptor = openat(directory.get(), name.c_str(), flags | O_CREAT | O_EXCL | O_RDWR, 0666);
+        existed = descriptor == -1 && errno == EEXIST &&
+                  fstatat(directory.get(), name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
+    }
     bool readable = !existed || S_ISREG(before.st_mode);
-    int descriptor = openat(directory.get(), name.c_str(), flags | (readable ? O_RDWR : O_WRONLY), 0666);
+    if (existed) {
+        descriptor =
+            openat(directory.get(), name.c_str(), flags | O_CREAT | (readable ? O_RDWR : O_WRONLY), 0666);
+    }
     struct stat opened {};
-    if (readable &&
+    if (existed && readable &&
         (descriptor == -1 ? errno == EACCES : fstat(descriptor, &opened) == 0 && !S_ISREG(opened.st_mode))) {
         // Reading refused, or no regular file after all (put there after it was looked at).
         if (descriptor != -1) {
             close(descriptor);
         }
         readable = false;
-        descriptor = openat(directory.get(), name.c_str(), flags | O_WRONLY, 0666);
+        descriptor = openat(directory.get(), name.c_str(), flags | O_CREAT | O_WRONLY, 0666);
     }
     if (descriptor == -1) {
         reason = reason_for_failed(directory, name, errno);
@@ -288,8 +306,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     }
     // Judged on what was opened, so that nothing swapped in after a look can pass.
     const bool regular = S_ISREG(opened.st_mode);
-    if ((regular || S_ISFIFO(opened.st_mode)) && is_shared(holder)) {
-        if (!trusted(opened.st_uid, holder)) {
+    if ((regular || S_ISFIFO(opened.st_mode)) && is_shared_with_a_group(holder)) {
+        if (!trusted(opened.st_uid, holder, is_shared_with_a_group)) {
             reason = another_users_file;
         } else if (opened.st_nlink > 1) {
             reason = other_hard_links;
@@ -304,9 +322,9 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         (void)pread(descriptor, &last, 1, opened.st_size - 1);
     }
     // A new file's name is kept only once its directory is flushed too (at close): that needs the
-    // directory opened for reading.
+    // directory opened for reading; one that may not be read has its whole file system flushed instead.
     const int created_in = existed ? -1 : openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return {descriptor, last != '\n', !regular, created_in};
+    return {descriptor, last != '\n', !regular, created_in, !existed && created_in == -1};
 }
 
 bool write_may_wait(int descriptor) {
@@ -358,11 +376,12 @@ std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, s
 }
 
 bool flush_and_close(const AppendingFile& file, std::string& reason) {
-    // A FIFO or a device cannot be flushed (EINVAL), nor a file on a read-only file system (EROFS).
-    const auto flushed = [](int descriptor) {
-        return fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
-    };
-    bool kept = flushed(file.descriptor);
+    // A FIFO or a device has nothing to flush. Any other failure, EROFS included (a file system turned
+    // read-only under the file), means what was written may not be on the disk.
+    bool kept = file.may_wait || fsync(file.descriptor) == 0;
+    if (kept && file.flush_file_system && syncfs(file.descriptor) == -1) {
+        kept = false;
+    }
     if (!kept) {
         reason = reason_for(errno);
     }
@@ -372,7 +391,7 @@ bool flush_and_close(const AppendingFile& file, std::string& reason) {
         kept = false;
     }
     if (file.created_in != -1) {
-        if (!flushed(file.created_in) && kept) {
+        if (fsync(file.created_in) == -1 && kept) {
             reason = reason_for(errno);
             kept = false;
         }
@@ -380,6 +399,10 @@ bool flush_and_close(const AppendingFile& file, std::string& reason) {
     }
     return kept;
 }
+
+const bool reads_in_text_mode = false;
+
+void read_in_binary(int /*descriptor*/) {}
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     for (;;) {

@@ -291,6 +291,12 @@ bool flush_and_close(const AppendingFile& appending, std::string& reason) {
     return kept;
 }
 
+const bool reads_in_text_mode = true;
+
+void read_in_binary(int descriptor) {
+    (void)_setmode(descriptor, _O_BINARY);
+}
+
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
 }

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+#ifndef _WIN32
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 #include "expected_dialogue.hpp"
 #include "os.hpp"
@@ -222,6 +228,84 @@ TEST(Reader, SkipsAByteOrderMarkOnlyAtTheVeryStart) {
         std::fclose(file);
     }
 }
+
+// Returns: `bytes` as a string, NUL bytes included.
+template <std::size_t size>
+std::string bytes(const char (&text)[size]) {
+    return std::string(text, size - 1);
+}
+
+TEST(Reader, ReadsUtf16AsTheTextItHoldsInUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {bytes("\xFF\xFE"
+               "7\0\n\0"),
+         "7\n"},
+        {bytes("\xFE\xFF\0"
+               "7\0\n"),
+         "7\n"},
+        {bytes("\xFF\xFE\xE9\0\xAC\x20"), "\xC3\xA9\xE2\x82\xAC"},  // U+00E9, U+20AC
+        {bytes("\xFF\xFE\x3D\xD8\x00\xDE"), "\xF0\x9F\x98\x80"},    // U+1F600, a surrogate pair
+        {bytes("\xFE\xFF\xD8\x3D\xDE\x00"), "\xF0\x9F\x98\x80"},
+        {bytes("\xFF\xFE\x3D\xD8"), "\xEF\xBF\xBD"},  // half a pair at the end: U+FFFD
+        {bytes("\xFF\xFE\x3D\xD8"
+               "7\0"),
+         "\xEF\xBF\xBD"
+         "7"},
+        {bytes("\xFF\xFE\x00\xDE"
+               "7\0"),
+         "\xEF\xBF\xBD"
+         "7"},
+        {bytes("\xFF\xFE"
+               "7\0\n"),
+         "7\xEF\xBF\xBD"},                  // an odd last character
+        {bytes("\xFF\xFE\x1A\0"), "\x1A"},  // U+001A is an ordinary character
+        {bytes("\xFF\xFE"), ""},
+        {bytes("\xFF"), "\xFF"},  // no mark: the bytes as they are
+        {bytes("7\xFF\xFE"), "7\xFF\xFE"},
+    };
+    const ScratchDirectory scratch("program1-input");
+    ASSERT_FALSE(scratch.path().empty());
+    for (const auto& [input, read] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        Reader in_memory(input);
+        EXPECT_EQ(rest_of(in_memory), read);
+        write_file(scratch.path() / "input", input);
+        std::FILE* const file = std::fopen((scratch.path() / "input").string().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        Reader from_file(fileno(file));
+        EXPECT_EQ(rest_of(from_file), read);
+        std::fclose(file);
+    }
+}
+
+#ifndef _WIN32
+TEST(Reader, ReadsUtf16ThatComesOneCharacterAtATime) {
+    // A surrogate pair, and each UTF-16 unit, split across reads.
+    const std::string input = bytes(
+        "\xFF\xFE\x3D\xD8\x00\xDE"
+        "7\0\n\0\x3D\xD8");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::thread typist([&] {
+        for (const char character : input) {
+            int unread = 1;
+            while (ioctl(ends[1], FIONREAD, &unread) == 0 && unread > 0 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();  // until the reader has taken the character before
+            }
+            (void)write(ends[1], &character, 1);
+        }
+        close(ends[1]);
+    });
+    Reader in(ends[0]);
+    EXPECT_EQ(rest_of(in),
+              "\xF0\x9F\x98\x80"
+              "7\n\xEF\xBF\xBD");
+    typist.join();
+    close(ends[0]);
+}
+#endif
 
 struct NumberCase {
     const char* name;

@@ -16,6 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace texts;
 
+// Returns: `text` in UTF-16 with its byte-order mark, big- or little-endian.
+std::string utf16(std::u16string_view text, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct ProgramRun {
     std::string console;
     std::string warnings;
@@ -109,7 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
                      opening + date_prompts + "_______________7/4/1776.... falls on a Thursday\n" +
                          continue_question + closing(1),
                      "               7/4/1776.... falls on a Thursday\n" + summary(1)},
-        DialogueCase{"NoInputAtAll", "", opening + month_prompt + "\n" + closing(0) + "\n", summary(0)}),
+        DialogueCase{"NoInputAtAll", "", opening + month_prompt + "\n" + closing(0) + "\n", summary(0)},
+        // As Windows PowerShell 5's > and Notepad's "Unicode" save a file: UTF-16 with CR LF line ends.
+        DialogueCase{"Utf16LittleEndian", utf16(u"7\r\n4\r\n1776\r\nn\r\nq\r\n", false),
+                     opening + date_prompts + "_______________7/4/1776.... falls on a Thursday\n" +
+                         continue_question + closing(1),
+                     "               7/4/1776.... falls on a Thursday\n" + summary(1)},
+        DialogueCase{"Utf16BigEndian", utf16(u"7\n4\n1776\nn\nq\n", true),
+                     opening + date_prompts + "_______________7/4/1776.... falls on a Thursday\n" +
+                         continue_question + closing(1),
+                     "               7/4/1776.... falls on a Thursday\n" + summary(1)},
+        // U+011A holds the byte 0x1A, which a text mode would take for the end of the input.
+        DialogueCase{"Utf16WithACharacterHoldingTheEndOfFileByte", utf16(u"\u011A\n7 4 1776 n q", false),
+                     opening + month_prompt + date_prompts +
+                         "_______________7/4/1776.... falls on a Thursday\n" + continue_question + closing(1),
+                     "               7/4/1776.... falls on a Thursday\n" + summary(1)}),
     case_name);
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
@@ -200,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"HelpWithAValue", "--help=all", 2, "",
                                  refusal("option '--help' doesn't allow an argument")},
                     ArgumentCase{"AnArgument", "x", 2, "", refusal("unexpected argument 'x'")},
+                    ArgumentCase{"TwoArgumentsNameTheFirst", "x y", 2, "",
+                                 refusal("unexpected argument 'x'")},
+                    ArgumentCase{"HelpShortenedToOneLetter", "--h", 0, usage_start, ""},
+                    ArgumentCase{"HelpShortened", "--hel", 0, usage_start, ""},
+                    ArgumentCase{"NoNameBeforeAValue", "--=x", 2, "", refusal("unrecognized option '--=x'")},
                     ArgumentCase{"ADash", "-", 2, "", refusal("unexpected argument '-'")},
                     ArgumentCase{"HelpAfterTheEndOfOptions", "-- --help", 2, "",
                                  refusal("unexpected argument '--help'")}),

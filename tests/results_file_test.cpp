@@ -34,8 +34,8 @@ std::string refused(std::string_view why) {
 
 const std::string planted_link = refused("it is another user's link in a directory that everyone may write");
 const std::string another_users =
-    refused("it belongs to another user in a directory that everyone may write");
-const std::string hard_links = refused("it has other hard links in a directory that everyone may write");
+    refused("it belongs to another user in a sticky directory that others may write");
+const std::string hard_links = refused("it has other hard links in a sticky directory that others may write");
 
 void own(const fs::path& path, uid_t owner) {
     ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
@@ -147,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                   another_users, false},
         PlantCase{"AnotherUsersFileWhereEveryoneButTheGroupMayWrite", 01757,
                   [](auto name, auto, auto) { file(name, other_user); }, another_users, false},
+        PlantCase{"AnotherUsersFileWhereOnlyTheGroupMayWrite", 01770,
+                  [](auto name, auto, auto) { file(name, other_user); }, another_users, false},
+        PlantCase{"AnotherUsersFileWhereTheGroupMayWriteWithoutTheStickyBit", 0775,
+                  [](auto name, auto, auto) { file(name, other_user); }, "", false},
         PlantCase{"AnotherUsersFileWhereOnlyTheOwnerMayWrite", 01755,
                   [](auto name, auto, auto) { file(name, other_user); }, "", false},
         PlantCase{"TheDirectoryOwnersFile", 01777, [](auto name, auto, auto) { file(name, directory_owner); },
@@ -158,7 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                       own(name, other_user);
                   },
                   another_users, false},
+        PlantCase{"AnotherUsersFifoWhereOnlyTheGroupMayWrite", 01775,
+                  [](auto name, auto, auto) {
+                      ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
+                      own(name, other_user);
+                  },
+                  another_users, false},
         PlantCase{"AHardLinkToARootOnlyFile", 01777,
+                  [](auto name, auto to, auto) { fs::create_hard_link(name.parent_path() / to, name); },
+                  hard_links, false},
+        PlantCase{"AHardLinkWhereOnlyTheGroupMayWrite", 01770,
                   [](auto name, auto to, auto) { fs::create_hard_link(name.parent_path() / to, name); },
                   hard_links, false}),
     [](const testing::TestParamInfo<PlantCase>& param_info) { return std::string(param_info.param.name); });
