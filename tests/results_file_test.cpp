@@ -202,18 +202,49 @@ protected:
     static void without_leak_check() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
 };
 
-TEST_F(InjectedFault, AFailedFlushOrCloseIsTheOneWarningAndTheRunEndsAsUsual) {
-    const char* const faults[] = {"inject=fsync:error=EIO", "inject=close:error=EIO"};
-    for (const char* fault : faults) {
-        SCOPED_TRACE(fault);
+const std::string not_saved_eio =
+    "program1: warning: cannot save morvinta.txt: Input/output error; the results of this run may be lost\n";
+
+TEST_F(InjectedFault, EachFailureIsToldOnceAndTheRunEndsAsUsual) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> strace_options;  // where "FILE" and "INPUT" stand for their paths
+        std::string warnings;
+        bool results_kept;  // the file holds the run's lines (otherwise nothing)
+    };
+    const Case cases[] = {
+        {"FlushFails", {"-P", "FILE", "-e", "inject=fsync:error=EIO"}, not_saved_eio, true},
+        {"FlushFailsOnAFileSystemTurnedReadOnly",
+         {"-P", "FILE", "-e", "inject=fsync:error=EROFS"},
+         "program1: warning: cannot save morvinta.txt: Read-only file system; the results of this run may be "
+         "lost\n",
+         true},
+        {"CloseFails", {"-P", "FILE", "-e", "inject=close:error=EIO"}, not_saved_eio, true},
+        {"CloseInterrupted", {"-P", "FILE", "-e", "inject=close:error=EINTR"}, "", true},
+        // The file's fsync comes first, then its new directory's.
+        {"TheDirectorysFlushFails", {"-e", "inject=fsync:error=EIO:when=2"}, not_saved_eio, true},
+        {"NoSpaceAndThenAFailedFlush",
+         {"-P", "FILE", "-e", "inject=write:error=ENOSPC", "-e", "inject=fsync:error=EIO"},
+         "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on the "
+         "console only\n",
+         false},
+        {"TheInputsReadInterrupted", {"-P", "INPUT", "-e", "inject=read:error=EINTR:when=1"}, "", true},
+    };
+    const fs::path input = input_file(mondays_input(2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove(results_path());
-        const Outcome outcome = run_on_file(work_dir(), input_file(mondays_input(1)), deadline,
-                                            without_leak_check, inject(fault));
+        std::vector<std::string> wrapper = strace({"-o", "/dev/null"});
+        for (const std::string& option : c.strace_options) {
+            wrapper.push_back(option == "FILE"    ? results_path().string()
+                              : option == "INPUT" ? input.string()
+                                                  : option);
+        }
+        const Outcome outcome = run_on_file(work_dir(), input, deadline, without_leak_check, wrapper);
         EXPECT_EQ(outcome.ending, exited(0));
-        EXPECT_EQ(outcome.console, mondays_console(1));
-        EXPECT_EQ(outcome.warnings,
-                  "program1: warning: cannot save morvinta.txt: Input/output error; the results of this "
-                  "run may be lost\n");
+        EXPECT_EQ(outcome.console, mondays_console(2));
+        EXPECT_EQ(outcome.warnings, c.warnings);
+        EXPECT_EQ(results(), c.results_kept ? mondays_file(2) : "");
     }
 }
 
@@ -254,6 +285,49 @@ TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
     EXPECT_EQ(texts[0], mondays_console(1));
     EXPECT_EQ(texts[1], planted_link);
     EXPECT_EQ(read_file(work_dir() / "target"), "");
+}
+
+TEST_F(InjectedFault, WhatIsPutInPlaceWhileTheOpenIsHeldIsJudgedAsOpened) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can plant another user's file";
+    }
+    ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> put_in_place;
+    };
+    const Case cases[] = {
+        {"AnotherUsersFifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+        {"AnotherUsersNewFile", [](const fs::path& path) { write_file(path, ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(results_path());
+        // The first open of the results file is held for a second; meanwhile the name is taken.
+        const PipedRun run(work_dir(), input_file(mondays_input(1)), without_leak_check,
+                           strace({"-o", "/dev/null", "-P", "morvinta.txt", "-e",
+                                   "inject=openat:delay_enter=1000000:when=1"}));
+        const auto held_at_the_open = [](pid_t tracer) {
+            const auto arguments = held_in(first_child(tracer), SYS_openat);
+            return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
+        };
+        ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
+        c.put_in_place(results_path());
+        own(results_path(), other_user);
+        const int fifo_reader =
+            fs::is_fifo(results_path()) ? open(results_path().c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const std::vector<std::string> texts =
+            read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
+        EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+        EXPECT_EQ(texts[0], mondays_console(1));
+        EXPECT_EQ(texts[1], another_users);
+        if (fifo_reader != -1) {
+            EXPECT_EQ(read_to_end({fifo_reader}, deadline)[0], "");
+            close(fifo_reader);
+        } else {
+            EXPECT_EQ(results(), "");
+        }
+    }
 }
 
 TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {

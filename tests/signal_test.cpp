@@ -221,6 +221,34 @@ TEST_F(EndingSignals, JustAfterTheFinalLetterWasReadStillEndsTheRun) {
     EXPECT_EQ(results(), mondays_file(1));
 }
 
+TEST_F(EndingSignals, TwoPendingAtOnceEndTheRunByTheOneDeliveredFirst) {
+    // Linux delivers the lower-numbered first: SIGINT. Its handler must hold SIGTERM off until the run has
+    // ended by SIGINT.
+    TypedRun run(work_dir(), deadline, stop_at("before-read"));
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    kill(run.child, SIGTERM);
+    kill(run.child, SIGINT);
+    kill(run.child, SIGCONT);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGINT));
+}
+
+TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {
+    fs::create_directory(results_path());  // a warning is due as soon as the run starts
+    Pipe input, console, warnings;
+    ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, 'x');
+    while (write(warnings.write_end, filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, 0), 0);
+    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
+    input.close_read_end();
+    console.close_write_end();
+    warnings.close_write_end();
+    ASSERT_TRUE(wait_until(child, waits_to_write, deadline));
+    kill(child, SIGTERM);
+    EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));
+}
+
 TEST_F(EndingSignals, AnInterruptIgnoredAtTheStartStaysIgnored) {
     TypedRun run(work_dir(), deadline, [] { signal(SIGINT, SIG_IGN); });
     run.type(one_date_then_y);

@@ -26,10 +26,6 @@ namespace fs = std::filesystem;
 using namespace texts;
 using namespace posix_program;
 
-std::size_t line_count(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 const std::string file_too_large =
     "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
     "only\n";
@@ -118,7 +114,7 @@ TEST_F(WriteFaults, AConsoleReaderThatQuitsEarlyLosesNoResults) {
 
     EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
     EXPECT_EQ(results(), mondays_file(300));
-    EXPECT_LE(line_count(warned), 1u) << warned;
+    EXPECT_EQ(warned, "");  // a reader that has gone wants no more, and is not warned about
 }
 
 TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
@@ -134,14 +130,142 @@ TEST_F(WriteFaults, AFullConsoleStillKeepsTheResults) {
 }
 
 TEST_F(WriteFaults, AFullConsoleWithoutStandardErrorPutsNoWarningInTheResults) {
+    // Through a link into a directory, so that the lowest free descriptor when the file is opened would be
+    // standard error's, were it left closed.
+    fs::create_directory(work_dir() / "kept");
+    fs::create_symlink("kept/results", results_path());
     const Outcome full = run_program(mondays_input(1), [] {
         const int full_device = open("/dev/full", O_WRONLY);
         dup2(full_device, 1);
         close(2);
     });
     EXPECT_EQ(full.ending, exited(0));
-    EXPECT_EQ(results(), mondays_file(1));
+    EXPECT_EQ(read_file(work_dir() / "kept" / "results"), mondays_file(1));
 }
+
+TEST_F(WriteFaults, ANonBlockingConsoleReadLateGetsEveryLine) {
+    Pipe console, warnings;
+    ASSERT_EQ(fcntl(console.write_end, F_SETFL, O_NONBLOCK), 0);  // shared with the program
+    const pid_t child = start(work_dir(), open(input_file(mondays_input(2000)).c_str(), O_RDONLY | O_CLOEXEC),
+                              console.write_end, warnings.write_end);
+    console.close_write_end();
+    warnings.close_write_end();
+    const auto console_full_and_asleep = [&console](pid_t process) {
+        int unread = 0;
+        return ioctl(console.read_end, FIONREAD, &unread) == 0 && unread >= 60000 &&
+               process_state(process) == 'S';
+    };
+    ASSERT_TRUE(wait_until(child, console_full_and_asleep, deadline));
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(child, deadline), exited(0));
+    EXPECT_EQ(texts[0], mondays_console(2000));
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(results(), mondays_file(2000));
+}
+
+TEST_F(WriteFaults, AFifoWithAWriterWaitingInItsOpenIsToldAndTheWriterStillWaits) {
+    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fifo = open(results_path().c_str(), O_WRONLY);  // waits for a reader
+        (void)!write(fifo, "planted\n", 8);
+        _exit(0);
+    }
+    const struct Reaped {
+        pid_t process;
+        ~Reaped() {
+            kill(process, SIGKILL);
+            waitpid(process, nullptr, 0);
+        }
+    } reaped{writer};
+    const auto waits_in_its_open = [](pid_t process) { return asleep_in(process, "wait_for_partner"); };
+    ASSERT_TRUE(wait_until(writer, waits_in_its_open, deadline));
+    const Outcome outcome = run_program(mondays_input(1));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, mondays_console(1));
+    EXPECT_EQ(outcome.warnings,
+              "program1: warning: cannot open morvinta.txt for appending: No such device or address; results "
+              "are shown on the console only\n");
+    EXPECT_TRUE(waits_in_its_open(writer)) << "the program let the writer go";
+}
+
+TEST_F(WriteFaults, AFileThatMayBeWrittenButNotReadIsAppendedToByItsOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run the program as another user";
+    }
+    constexpr uid_t owner = 65534;
+    ASSERT_EQ(chmod(work_dir().c_str(), 0755), 0);
+    write_file(results_path(), mondays_file(1));
+    ASSERT_EQ(chown(results_path().c_str(), owner, owner), 0);
+    ASSERT_EQ(chmod(results_path().c_str(), 0200), 0);
+    const Outcome outcome = run_program(mondays_input(1), [] {
+        if (setgid(owner) != 0 || setuid(owner) != 0) {
+            _exit(125);
+        }
+    });
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.warnings, "");
+    EXPECT_EQ(results(), mondays_file(1) + mondays_file(1));
+}
+
+struct LinkCase {
+    const char* name;
+    std::function<void(const fs::path& results, const fs::path& target)> make;
+    bool followed;  // otherwise refused as a loop
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A chain of `count` links from `results` to `target`, each relative to its place.
+void link_chain(const fs::path& results, const fs::path& target, int count) {
+    fs::path from = results;
+    for (int i = 1; i < count; ++i) {
+        const fs::path next = results.parent_path() / ("link-" + std::to_string(i));
+        fs::create_symlink(next.filename(), from);
+        from = next;
+    }
+    fs::create_symlink(target.filename(), from);
+}
+
+class Links : public WriteFaults, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(Links, AreFollowedUpToTheKernelsLimitAndNoFurther) {
+    const LinkCase& c = GetParam();
+    if (!std::string_view(PROGRAM1_EMULATOR).empty() && std::string_view(c.name).starts_with("Absolute")) {
+        GTEST_SKIP() << "qemu's -L maps absolute paths into its own tree";
+    }
+    const fs::path target = work_dir() / "target";
+    c.make(results_path(), target);
+    const Outcome outcome = run_program(mondays_input(1));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, mondays_console(1));
+    if (c.followed) {
+        EXPECT_EQ(outcome.warnings, "");
+        EXPECT_EQ(read_file(target), mondays_file(1));
+    } else {
+        EXPECT_EQ(
+            outcome.warnings,
+            "program1: warning: cannot open morvinta.txt for appending: Too many levels of symbolic links; "
+            "results are shown on the console only\n");
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Links,
+    testing::Values(
+        LinkCase{"LinkToItself", [](auto results, auto) { fs::create_symlink(results.filename(), results); },
+                 false},
+        LinkCase{"TwoLinksInALoop",
+                 [](auto results, auto) {
+                     fs::create_symlink("other", results);
+                     fs::create_symlink(results.filename(), results.parent_path() / "other");
+                 },
+                 false},
+        LinkCase{"FortyLinks", [](auto results, auto target) { link_chain(results, target, 40); }, true},
+        LinkCase{"FortyOneLinks", [](auto results, auto target) { link_chain(results, target, 41); }, false},
+        LinkCase{"AbsoluteTarget", [](auto results, auto target) { fs::create_symlink(target, results); },
+                 true}),
+    [](const testing::TestParamInfo<LinkCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     Pipe input;
