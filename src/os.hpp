@@ -5,13 +5,14 @@
 // includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
 // shows it ("No space left on device"); the words are the same on both platforms for the same fault.
 //
-// Ending signals (SIGINT, SIGTERM, SIGHUP; POSIX only): while the program waits (for input, or in a write
-// that may wait and has taken nothing yet) such a signal ends it at once; anywhere else it is recorded,
+// Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window):
+// while the program waits (for input, or in a write that may wait and has taken nothing yet) such a
+// signal ends it at once; anywhere else it is recorded,
 // and the program ends at its next wait or at end_if_signalled, whichever comes first, after its last
 // words (set_last_words). So no line is ever cut: a pipe takes a write of at most atomic_write_size
 // whole or not at all, and a regular file's write is never waited in.
 
-#include <csignal>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ extern const std::size_t atomic_write_size;
 // Makes sure standard input, output and error are open (one the program was started without reads and
 // writes nothing), so that no file opened later takes their place; makes a write to a closed pipe or past
 // the file size limit fail with an error instead of ending the program; and installs the handler of the
-// ending signals (those not ignored at the start stay ignored). Windows has none of these signals: there,
-// a Ctrl-C ends the program as the C runtime ends it.
+// ending signals (those not ignored at the start stay ignored); on Windows, the handler of the console's
+// Ctrl-C, Ctrl-Break and close events, which end the run as the ending signals do, with the exit status
+// STATUS_CONTROL_C_EXIT (0xC000013A).
 void prepare_standard_streams();
 
 // What open_for_appending found.
@@ -41,7 +43,8 @@ struct AppendingFile {
     bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
     bool may_wait = false;       // a FIFO or device: see write_may_wait
     int created_in = -1;         // the directory the open created the file in, to flush at close; else -1
-    bool flush_file_system = false;  // created in a directory that may not be read: its file system is flushed
+    bool flush_file_system =
+        false;  // created in a directory that may not be read: its file system is flushed
 };
 
 // Opens `path` for appending, creating it when missing, with one open of the name. The open never waits:
@@ -49,8 +52,9 @@ struct AppendingFile {
 // Linux's strictest protections refuse, judged on what it opened: in a sticky directory that everyone may
 // write (like /tmp), a symbolic link anywhere along the way that belongs neither to the user running the
 // program nor to the directory's owner; in a sticky directory that its group or everyone may write, a
-// file or FIFO that belongs to neither, and a file with other hard links. A file that may not be read is opened for appending alone, and its last line cannot be told.
-// (Windows has neither FIFOs nor sticky directories.)
+// file or FIFO that belongs to neither, and a file with other hard links. A file that may not be read is
+// opened for appending alone, and its last line cannot be told. (Windows has neither FIFOs nor sticky
+// directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
 // Returns: whether a write to the descriptor may wait for a reader (a pipe, FIFO, terminal or device);
@@ -91,8 +95,11 @@ extern const bool reads_in_text_mode;
 // a 0x1A inside a UTF-16 character does not end it). Nothing on POSIX systems, which have no text mode.
 void read_in_binary(int descriptor);
 
-// The ending signal that has arrived; 0 while none has (always, on Windows). Only the signal handler sets it.
-extern volatile std::sig_atomic_t arrived_signal;
+// The ending signal (POSIX) or console event (Windows: Ctrl-C, Ctrl-Break, the console window closed)
+// that has arrived; 0 while none has. Only its handler sets it (on Windows, on a thread of its own); a
+// lock-free atomic may be used in a signal handler.
+extern std::atomic<int> arrived_signal;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Sets what the program says before an ending signal ends it outside a wait: `last_words` must not wait
 // (see ready_to_write). It runs at most once; a signal that comes while it runs ends the program at once

@@ -417,7 +417,7 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     }
 }
 
-volatile std::sig_atomic_t arrived_signal = 0;
+std::atomic<int> arrived_signal{0};
 
 void set_last_words(void (*last_words)()) {
     last_words_to_say = last_words;
@@ -436,8 +436,7 @@ void end_as_signalled() {
 
 #ifdef PROGRAM1_TEST_SEAMS
 void test_seam::stop_if_asked(const char* point) {
-    static const char* const asked = std::getenv("PROGRAM1_TEST_STOP");
-    if (asked != nullptr && std::strcmp(asked, point) == 0) {
+    if (stop_asked_at(point)) {
         (void)raise(SIGSTOP);
     }
 }

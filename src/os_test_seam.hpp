@@ -5,15 +5,31 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string_view>
 
 namespace os::test_seam {
 
 #ifdef PROGRAM1_TEST_SEAMS
-// Stops the program with SIGSTOP when the environment variable PROGRAM1_TEST_STOP names `point`
-// ("before-read": the input is about to be waited for; "after-read": it has just been read;
-// "before-write": a write that may wait is about to be made), so that a test can send a signal at exactly
-// that point.
+// Stops the program when the environment variable PROGRAM1_TEST_STOP names `point` ("before-read": the
+// input is about to be waited for; "after-read": it has just been read; "before-write": a write that may
+// wait is about to be made), as "point" for each time there or "point:N" for its Nth time only: on POSIX
+// systems with SIGSTOP, so that a test can send a signal at exactly that point; on Windows by calling the
+// console's event handler with Ctrl-C, as wine delivers no console event to a program without a console.
 void stop_if_asked(const char* point);
+
+// Returns: whether PROGRAM1_TEST_STOP asks for a stop at this time at `point` (see stop_if_asked).
+inline bool stop_asked_at(std::string_view point) {
+    static const char* const asked = std::getenv("PROGRAM1_TEST_STOP");
+    static long times = 0;  // how often the asked point was reached
+    const std::string_view wanted = asked == nullptr ? "" : asked;
+    if (!wanted.starts_with(point) || (wanted.size() > point.size() && wanted[point.size()] != ':')) {
+        return false;
+    }
+    if (wanted.size() == point.size()) {
+        return true;
+    }
+    return ++times == std::strtol(asked + point.size() + 1, nullptr, 10);
+}
 
 // Windows: from now on the disk takes `characters` more and then fails a write as a full disk does,
 // after taking what fits without saying so; below 0, the disk's own room counts again.

@@ -11,10 +11,12 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
@@ -23,9 +25,45 @@ namespace os {
 
 const std::size_t atomic_write_size = 4096;
 
+std::atomic<int> arrived_signal{0};
+
 namespace {
 
 void (*last_words_to_say)() = nullptr;
+
+// How a run ended by Ctrl-C, Ctrl-Break or the closing of its console window ends, as Windows ends one.
+constexpr UINT control_c_exit = 0xC000013A;  // STATUS_CONTROL_C_EXIT
+
+// Set while the program waits (for input, or in a write that may wait): a console event then ends it at
+// once. The handler runs on a thread of its own: the program sets this and then looks at arrived_signal,
+// the handler sets that and then looks at this, so one of the two sees the other.
+std::atomic<bool> waiting{false};
+
+// Handles Ctrl-C, Ctrl-Break and the closing of the console window (and a logoff or shutdown) as the
+// ending signals are handled on POSIX systems: at once while the program waits, otherwise at its next
+// answer. After a close, Windows ends the program a few seconds after the handler returns, so the handler
+// returns only once the program has ended itself (or been ended).
+BOOL WINAPI on_console_event(DWORD event) {
+    arrived_signal = static_cast<int>(event) + 1;
+    if (waiting) {
+        ExitProcess(control_c_exit);
+    }
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        Sleep(INFINITE);
+    }
+    return TRUE;
+}
+
+// Returns: what `call` returned, made while a console event ends the program at once; one that came
+// before ends it here.
+template <typename Call>
+auto while_waiting(Call call) {
+    waiting = true;
+    end_if_signalled();
+    const auto result = call();
+    waiting = false;
+    return result;
+}
 
 #ifdef PROGRAM1_TEST_SEAMS
 // How many more characters the disk takes, for tests; below 0, as many as it has room for.
@@ -92,8 +130,9 @@ bool is_disk_file(HANDLE file) {
     return GetFileType(file) == FILE_TYPE_DISK;
 }
 
-// Returns: whether one WriteFile succeeded; `written` says how many characters it reports taken.
-bool write_file(HANDLE file, std::string_view text, DWORD& written) {
+// Returns: whether one WriteFile succeeded; `written` says how many characters it reports taken. A write
+// that may wait is made while a console event ends the program at once.
+bool write_file(HANDLE file, std::string_view text, bool may_wait, DWORD& written) {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
     written = 0;
 #ifdef PROGRAM1_TEST_SEAMS
@@ -109,7 +148,13 @@ bool write_file(HANDLE file, std::string_view text, DWORD& written) {
         free_space_for_tests -= size;
     }
 #endif
-    return WriteFile(file, text.data(), size, &written, nullptr) != 0;
+    if (!may_wait) {
+        return WriteFile(file, text.data(), size, &written, nullptr) != 0;
+    }
+    return while_waiting([&] {
+        test_seam::stop_if_asked("before-write");
+        return WriteFile(file, text.data(), size, &written, nullptr) != 0;
+    });
 }
 
 // Cuts the file back to `size` characters, through a handle of its own that may write anywhere (the
@@ -146,11 +191,11 @@ bool ends_mid_line(HANDLE file) {
 
 // Writes all of `text`, already in Windows line ends, in as many writes as it takes. Returns: how much
 // of it was written, all of it unless `reason` says why not.
-std::size_t write_rest(HANDLE file, std::string_view text, std::string& reason) {
+std::size_t write_rest(HANDLE file, std::string_view text, bool may_wait, std::string& reason) {
     std::size_t done = 0;
     while (done < text.size()) {
         DWORD written = 0;
-        if (!write_file(file, text.substr(done), written)) {
+        if (!write_file(file, text.substr(done), may_wait, written)) {
             reason = reason_for(GetLastError());
             break;
         }
@@ -181,6 +226,7 @@ void test_seam::limit_free_space(long long characters) {
 #endif
 
 void prepare_standard_streams() {
+    (void)SetConsoleCtrlHandler(on_console_event, TRUE);
     // A standard descriptor the program was started without reads and writes nothing, so that the
     // results file cannot take its place. There are no signals for failed writes to turn off.
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
@@ -235,18 +281,19 @@ bool ready_to_write(int /*descriptor*/) {
     return true;  // no ending signals to say last words for
 }
 
-std::size_t write_all(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
-    return before_conversion(text, write_rest(handle_of(descriptor), with_windows_line_ends(text), reason));
+std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+    return before_conversion(
+        text, write_rest(handle_of(descriptor), with_windows_line_ends(text), may_wait, reason));
 }
 
-std::size_t append_whole(int descriptor, std::string_view text, bool /*may_wait*/, std::string& reason) {
+std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
     const std::string lines = with_windows_line_ends(text);
     const bool disk_file = is_disk_file(file);
     LARGE_INTEGER start{};
     const bool start_known = disk_file && GetFileSizeEx(file, &start);
     DWORD written = 0;
-    const bool succeeded = write_file(file, lines, written);
+    const bool succeeded = write_file(file, lines, may_wait, written);
     if (succeeded && written == lines.size()) {
         return text.size();
     }
@@ -256,8 +303,8 @@ std::size_t append_whole(int descriptor, std::string_view text, bool /*may_wait*
             reason = reason_for(GetLastError());
             return before_conversion(text, written);
         }
-        return before_conversion(text,
-                                 written + write_rest(file, std::string_view(lines).substr(written), reason));
+        return before_conversion(
+            text, written + write_rest(file, std::string_view(lines).substr(written), may_wait, reason));
     }
     reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
     // A failed write may have taken part of the lines without saying so: the file's size tells. The file is
@@ -298,17 +345,32 @@ void read_in_binary(int descriptor) {
 }
 
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
-    return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
+    const int got = while_waiting([=] {
+        test_seam::stop_if_asked("before-read");  // between the look for an event and the wait
+        return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
+    });
+    test_seam::stop_if_asked("after-read");
+    return got;
 }
-
-volatile std::sig_atomic_t arrived_signal = 0;  // there are no such signals to record
 
 void set_last_words(void (*last_words)()) {
     last_words_to_say = last_words;
 }
 
 void end_as_signalled() {
-    std::abort();  // not reached: nothing sets arrived_signal here
+    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
+        arrived_signal = 0;  // the words' own writes look for no event but one that comes while they are said
+        last_words();
+    }
+    ExitProcess(control_c_exit);
 }
+
+#ifdef PROGRAM1_TEST_SEAMS
+void test_seam::stop_if_asked(const char* point) {
+    if (stop_asked_at(point)) {
+        (void)on_console_event(CTRL_C_EVENT);
+    }
+}
+#endif
 
 }  // namespace os

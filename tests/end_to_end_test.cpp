@@ -237,6 +237,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+#ifdef _WIN32
+// Ctrl-C, through a seam of the test build that calls the program's console handler with CTRL_C_EVENT at
+// a stop point: wine delivers no console event to a program without a console, as the tests' programs are.
+class CtrlC : public EndToEnd {
+protected:
+    void TearDown() override { _putenv_s("PROGRAM1_TEST_STOP", ""); }
+
+    // Runs the program on `input` with a Ctrl-C at `point`.
+    ProgramRun run_with_ctrl_c_at(const char* point, const std::string& input) {
+        _putenv_s("PROGRAM1_TEST_STOP", point);
+        return run_program(input);
+    }
+};
+
+constexpr int control_c_exit = static_cast<int>(0xC000013A);  // STATUS_CONTROL_C_EXIT
+
+TEST_F(CtrlC, WhileWaitingForInputEndsTheRunAtOnce) {
+    const ProgramRun run_result = run_with_ctrl_c_at("before-read", "1\n1\n1753\nn\nq\n");
+    EXPECT_EQ(run_result.exit_status, control_c_exit);
+    EXPECT_EQ(run_result.console, as_text(opening + month_prompt));
+    EXPECT_EQ(results(), "");
+}
+
+TEST_F(CtrlC, WithAnswersReadAheadEndsTheRunAtTheNextAnswerWithEveryShownDateInTheFile) {
+    // The third read: the mark's two characters, a block of 64 KiB, then the rest; the dates of the block
+    // are sent before it.
+    std::string input;
+    for (int i = 0; i < 6000; ++i) {
+        input += "1\n1\n1753\ny\n";
+    }
+    const ProgramRun run_result = run_with_ctrl_c_at("after-read:3", input);
+    EXPECT_EQ(run_result.exit_status, control_c_exit);
+    const std::string kept = results();
+    std::size_t kept_lines = 0;
+    for (std::size_t at = 0; at < kept.size(); at += monday_1753_file.size() + 1, ++kept_lines) {
+        ASSERT_EQ(kept.substr(at, monday_1753_file.size() + 1),
+                  as_text(kept_lines == 0 ? monday_1753_file : later_monday_1753_file));
+    }
+    EXPECT_GT(kept_lines, 0U);
+    std::size_t shown = 0;
+    for (std::size_t at = run_result.console.find("falls on a Monday"); at != std::string::npos;
+         at = run_result.console.find("falls on a Monday", at + 1)) {
+        ++shown;
+    }
+    EXPECT_LE(shown, kept_lines);
+    EXPECT_EQ(run_result.console.find("This is the end of the program."), std::string::npos);
+}
+#endif
+
 TEST_F(EndToEnd, TheEndOfOptionsAloneRunsTheDialogue) {
     const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", "--");
     EXPECT_EQ(run_result.console, as_text(one_date_console));

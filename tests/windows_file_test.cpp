@@ -29,21 +29,25 @@ private:
     ScratchDirectory scratch_{"program1-windows"};
 };
 
-TEST_F(WindowsFile, ALineTheDiskTakesOnlyPartOfIsCutOffAgain) {
+TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
     const std::string earlier = "               1/1/1753...... falls on a Monday\r\n";
-    for (const long long room : {0LL, 16LL}) {
+    const std::string first = "...............1/1/1753...... falls on a Monday\n";
+    const std::string second = "...............1/2/1753..... falls on a Tuesday\n";
+    const long long first_on_disk = static_cast<long long>(first.size()) + 1;  // with its carriage return
+    for (const long long room : {0LL, 16LL, first_on_disk, first_on_disk + 16}) {
         SCOPED_TRACE(room);
         write_file(file_path(), earlier);
         std::string reason;
         const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
         ASSERT_NE(file.descriptor, -1) << reason;
         os::test_seam::limit_free_space(room);
-        const std::string line = "...............1/1/1753...... falls on a Monday\n";
-        EXPECT_FALSE(os::append_whole(file.descriptor, line, file.may_wait, reason));
+        const std::string kept = room >= first_on_disk ? first : "";
+        EXPECT_EQ(os::append_whole(file.descriptor, first + second, file.may_wait, reason), kept.size());
         EXPECT_EQ(reason, "No space left on device");
         os::test_seam::limit_free_space(-1);
         EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
-        EXPECT_EQ(read_file(file_path()), earlier);
+        EXPECT_EQ(read_file(file_path()), earlier + kept.substr(0, kept.size() - (kept.empty() ? 0 : 1)) +
+                                              (kept.empty() ? "" : "\r\n"));
     }
 }
 
