@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "os.hpp"
+
 namespace {
 
 CommandLine refused(std::string complaint) {
@@ -17,6 +19,9 @@ CommandLine read_command_line(std::span<const char* const> arguments) {
     std::optional<std::string_view> first_operand;
     bool options_ended = false;
     for (const std::string_view argument : arguments) {
+        if (!options_ended && !os::help_switch.empty() && argument == os::help_switch) {
+            return {CommandLine::Action::show_help, ""};
+        }
         if (options_ended || argument == "-" || !argument.starts_with('-')) {
             first_operand = first_operand.value_or(argument);
         } else if (argument == "--") {

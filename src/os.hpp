@@ -23,6 +23,14 @@ inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
 
+// What a user of the platform types to ask a program for its help besides --help ("/?" on Windows; empty
+// where there is no such habit).
+extern const std::string_view help_switch;
+
+// Where the manual is, as the help names it: "man program1", or on Windows the README beside the
+// program's folder, as the ZIP holds it.
+extern const std::string_view where_the_manual_is;
+
 // The reason given for a write to a pipe whose reader has gone (EPIPE; on Windows, a closed pipe).
 inline constexpr std::string_view reader_gone = "Broken pipe";
 

@@ -25,6 +25,8 @@ static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 namespace os {
 
 const std::size_t atomic_write_size = PIPE_BUF;
+const std::string_view help_switch;
+const std::string_view where_the_manual_is = "man program1";
 
 namespace {
 

@@ -24,6 +24,8 @@
 namespace os {
 
 const std::size_t atomic_write_size = 4096;
+const std::string_view help_switch = "/?";
+const std::string_view where_the_manual_is = "README.md, in the folder that holds the program's bin folder";
 
 std::atomic<int> arrived_signal{0};
 
@@ -212,7 +214,7 @@ std::size_t write_rest(HANDLE file, std::string_view text, bool may_wait, std::s
 std::size_t before_conversion(std::string_view text, std::size_t converted) {
     std::size_t size = 0;
     for (std::size_t at = 0; size < text.size() && at < converted; ++size) {
-        at += text[size] == '\n' ? 2 : 1;
+        at += text[size] == '\n' ? std::size_t{2} : std::size_t{1};
     }
     return size;
 }

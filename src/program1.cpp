@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::string_view usage =
+const std::string usage =
     "Usage: program1 [OPTION]\n"
     "Ask for a month, a day and a year, and tell on which day of the week the date\n"
     "falls in the Gregorian calendar; ask for another date while the answer is y.\n"
@@ -24,7 +24,8 @@ constexpr std::string_view usage =
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
-    "The manual: man program1\n";
+    "The manual: " +
+    std::string(os::where_the_manual_is) + "\n";
 
 constexpr std::string_view version = "program1 " PROGRAM1_VERSION
                                      "\n"

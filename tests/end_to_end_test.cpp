@@ -286,6 +286,22 @@ TEST_F(CtrlC, WithAnswersReadAheadEndsTheRunAtTheNextAnswerWithEveryShownDateInT
 }
 #endif
 
+#ifdef _WIN32
+TEST_F(EndToEnd, SlashQuestionMarkShowsTheHelpThatNamesTheReadme) {
+    const ProgramRun run_result = run_program("", "/?");
+    EXPECT_EQ(run_result.exit_status, 0);
+    EXPECT_TRUE(run_result.console.starts_with(as_text(usage_start))) << run_result.console;
+    EXPECT_TRUE(run_result.console.ends_with(
+        as_text("The manual: README.md, in the folder that holds the program's bin folder\n")))
+        << run_result.console;
+}
+#else
+TEST_F(EndToEnd, TheHelpNamesTheManualPage) {
+    const ProgramRun run_result = run_program("", "--help");
+    EXPECT_TRUE(run_result.console.ends_with("\nThe manual: man program1\n")) << run_result.console;
+}
+#endif
+
 TEST_F(EndToEnd, TheEndOfOptionsAloneRunsTheDialogue) {
     const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", "--");
     EXPECT_EQ(run_result.console, as_text(one_date_console));
