@@ -1,8 +1,22 @@
 # Read by cpack for each package it makes: which parts of the install go into it. The Debian package
-# takes the program with its manual and its own files under /usr/share; the archives take the program
-# with README.md, CHANGELOG.md and LICENSE.
+# takes the program with its manual and its copyright and changelog; the RPM the program with its
+# manual, documents and license; the archives the program with README.md, CHANGELOG.md, LICENSE and
+# THIRD-PARTY-NOTICES.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_PROGRAM1_SOURCE_DATE_EPOCH}")  # every date in the packages
+if(CPACK_INSTALLED_DIRECTORIES)
+  set(CPACK_INSTALL_SCRIPTS "${CPACK_SOURCE_INSTALL_SCRIPTS}")  # the sources and the file of their date
+  return()
+endif()
+if(NOT CPACK_PROGRAM1_PACKAGES)
+  message(FATAL_ERROR
+    "This build is not a package build, and its program is not the one a package holds. Make the "
+    "packages with: cmake --workflow --preset package (the .deb and the RPM), archive (the .tar.gz) or "
+    "windows-package (the ZIP).")
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(package_part debian)
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(package_part rpm)
 else()
   set(package_part archive)
 endif()
