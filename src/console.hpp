@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+// Returns: a block of `size` characters, left unset, as only what has been written to it is read (libc++
+// 14 has no std::make_unique_for_overwrite).
+inline std::unique_ptr<char[]> unset_block(std::size_t size) {
+    return std::unique_ptr<char[]>(new char[size]);
+}
+
 // Holds what the program has to say to one descriptor until it is sent: before the program waits for
 // input (see Reader), when the next text would take it past its limit, and when asked to. A regular file gets
 // all that is held in one call of the send function; a pipe, FIFO or terminal gets it in pieces of at
@@ -104,7 +110,7 @@ private:
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;
     std::size_t capacity_ = 0;  // the limit, or the longest text written when that is longer
-    std::unique_ptr<char[]> held_ = std::make_unique_for_overwrite<char[]>(0);  // never null
+    std::unique_ptr<char[]> held_ = unset_block(0);  // never null
     std::size_t held_size_ = 0;
     std::size_t sent_ = 0;            // how much of held_ has gone already
     std::size_t written_before_ = 0;  // characters written before held_

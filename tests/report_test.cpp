@@ -8,6 +8,7 @@
 namespace {
 
 struct ResultLineCase {
+    const char* name;
     DateTriple date;
     std::int32_t weekday_code;
     std::string line;  // with blanks before the month
@@ -28,19 +29,32 @@ TEST_P(WriteResultLine, PadsTheMonthWithTheFillAndThePhraseWithDots) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WriteResultLine,
     testing::Values(
-        ResultLineCase{{1, 7, 1753}, 1, "               1/7/1753...... falls on a Sunday\n"},
-        ResultLineCase{{1, 1, 1753}, 2, "               1/1/1753...... falls on a Monday\n"},
-        ResultLineCase{{12, 1, 2026}, 3, "              12/1/2026..... falls on a Tuesday\n"},
-        ResultLineCase{{10, 31, 2001}, 4, "              10/31/2001... falls on a Wednesday\n"},
-        ResultLineCase{{3, 1, 1753}, 5, "               3/1/1753.... falls on a Thursday\n"},
-        ResultLineCase{{3, 2, 1753}, 6, "               3/2/1753...... falls on a Friday\n"},
-        ResultLineCase{{11, 10, 123456789}, 7, "              11/10/123456789.... falls on a Saturday\n"},
-        ResultLineCase{{-5, -3, 1753}, 1, "              -5/-3/1753...... falls on a Sunday\n"},
-        ResultLineCase{{INT32_MIN, INT32_MIN, INT32_MIN},
+        ResultLineCase{"Sunday", {1, 7, 1753}, 1, "               1/7/1753...... falls on a Sunday\n"},
+        ResultLineCase{"Monday", {1, 1, 1753}, 2, "               1/1/1753...... falls on a Monday\n"},
+        ResultLineCase{"Tuesday", {12, 1, 2026}, 3, "              12/1/2026..... falls on a Tuesday\n"},
+        ResultLineCase{"WednesdayWithTwoDigitMonthAndDay",
+                       {10, 31, 2001},
+                       4,
+                       "              10/31/2001... falls on a Wednesday\n"},
+        ResultLineCase{"Thursday", {3, 1, 1753}, 5, "               3/1/1753.... falls on a Thursday\n"},
+        ResultLineCase{"Friday", {3, 2, 1753}, 6, "               3/2/1753...... falls on a Friday\n"},
+        ResultLineCase{"SaturdayOfANineDigitYear",
+                       {11, 10, 123456789},
+                       7,
+                       "              11/10/123456789.... falls on a Saturday\n"},
+        ResultLineCase{
+            "NegativeMonthAndDay", {-5, -3, 1753}, 1, "              -5/-3/1753...... falls on a Sunday\n"},
+        ResultLineCase{"EveryFieldAtItsLowest",
+                       {INT32_MIN, INT32_MIN, INT32_MIN},
                        4,
                        "     -2147483648/-2147483648/-2147483648... falls on a Wednesday\n"},
-        ResultLineCase{
-            {INT32_MAX, 0, INT32_MAX}, 5, "      2147483647/0/2147483647.... falls on a Thursday\n"}));
+        ResultLineCase{"HighestMonthAndYearWithDay0",
+                       {INT32_MAX, 0, INT32_MAX},
+                       5,
+                       "      2147483647/0/2147483647.... falls on a Thursday\n"}),
+    [](const testing::TestParamInfo<ResultLineCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
     std::string written;

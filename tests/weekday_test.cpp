@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,7 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
         WeekdayCase{"every field at its lowest", int_min, int_min, int_min,
                     floating_point_recipe(int_min, int_min, int_min)},
         WeekdayCase{"every field at its highest", int_max, int_max, int_max,
-                    floating_point_recipe(int_max, int_max, int_max)}));
+                    floating_point_recipe(int_max, int_max, int_max)}),
+    [](const testing::TestParamInfo<WeekdayCase>& param_info) {
+        // The description in CamelCase: "day sum -1" is DaySumMinus1.
+        std::string name;
+        bool word_start = true;
+        for (const char* at = param_info.param.what; *at != '\0'; ++at) {
+            if (std::isalnum(static_cast<unsigned char>(*at)) != 0) {
+                name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(*at))) : *at;
+                word_start = false;
+            } else {
+                name += *at == '-' && std::isdigit(static_cast<unsigned char>(at[1])) != 0 ? "Minus" : "";
+                word_start = true;
+            }
+        }
+        return name;
+    });
 
 // The integer form must give the floating-point form's code for every input: swept over every boundary
 // that matters to a term, then over random triples.
