@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -200,6 +201,23 @@ TEST(Reader, ReadsNothingMoreAfterTheFirstEndOfInput) {
     std::fclose(file);
 }
 
+// Checks that each input (first) is read as its text (second), from memory and from a file.
+void expect_read_as(std::span<const std::pair<std::string, std::string>> cases) {
+    const ScratchDirectory scratch("program1-input");
+    ASSERT_FALSE(scratch.path().empty());
+    for (const auto& [input, read] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        Reader in_memory(input);
+        EXPECT_EQ(rest_of(in_memory), read);
+        write_file(scratch.path() / "input", input);
+        std::FILE* const file = std::fopen((scratch.path() / "input").string().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        Reader from_file(fileno(file));
+        EXPECT_EQ(rest_of(from_file), read);
+        std::fclose(file);
+    }
+}
+
 TEST(Reader, SkipsAByteOrderMarkOnlyAtTheVeryStart) {
     const std::pair<std::string, std::string> cases[] = {
         {"\xEF\xBB\xBF"
@@ -214,19 +232,7 @@ TEST(Reader, SkipsAByteOrderMarkOnlyAtTheVeryStart) {
          "7"},
         {"\xEF", "\xEF"},
     };
-    const ScratchDirectory scratch("program1-input");
-    ASSERT_FALSE(scratch.path().empty());
-    for (const auto& [input, read] : cases) {
-        SCOPED_TRACE(testing::PrintToString(input));
-        Reader in_memory(input);
-        EXPECT_EQ(rest_of(in_memory), read);
-        write_file(scratch.path() / "input", input);
-        std::FILE* const file = std::fopen((scratch.path() / "input").string().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        Reader from_file(fileno(file));
-        EXPECT_EQ(rest_of(from_file), read);
-        std::fclose(file);
-    }
+    expect_read_as(cases);
 }
 
 // Returns: `bytes` as a string, NUL bytes included.
@@ -263,19 +269,7 @@ TEST(Reader, ReadsUtf16AsTheTextItHoldsInUtf8) {
         {bytes("\xFF"), "\xFF"},  // no mark: the bytes as they are
         {bytes("7\xFF\xFE"), "7\xFF\xFE"},
     };
-    const ScratchDirectory scratch("program1-input");
-    ASSERT_FALSE(scratch.path().empty());
-    for (const auto& [input, read] : cases) {
-        SCOPED_TRACE(testing::PrintToString(input));
-        Reader in_memory(input);
-        EXPECT_EQ(rest_of(in_memory), read);
-        write_file(scratch.path() / "input", input);
-        std::FILE* const file = std::fopen((scratch.path() / "input").string().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        Reader from_file(fileno(file));
-        EXPECT_EQ(rest_of(from_file), read);
-        std::fclose(file);
-    }
+    expect_read_as(cases);
 }
 
 #ifndef _WIN32

@@ -44,27 +44,6 @@ std::string whole_lines_within(const std::string& text, std::size_t size) {
     return line_end == std::string::npos ? "" : text.substr(0, line_end + 1);
 }
 
-// Reads `descriptor` onto the end of `text` until it holds `size` characters.
-// Returns: whether it did before the deadline (and before the other end closed).
-bool read_at_least(int descriptor, std::string& text, std::size_t size, Clock::time_point deadline) {
-    while (text.size() < size) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        pollfd ready{descriptor, POLLIN, 0};
-        if (poll(&ready, 1, 20) <= 0) {
-            continue;
-        }
-        char buffer[65536];
-        const ssize_t got = read(descriptor, buffer, sizeof buffer);
-        if (got <= 0) {
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-}
-
 // Each answer of a run of Mondays and the console as it stands when the answer is asked for.
 struct Step {
     std::string answer;

@@ -238,6 +238,22 @@ inline std::vector<std::string> read_to_end(const std::vector<int>& descriptors,
     return texts;
 }
 
+// Waits up to 20 ms for `descriptor` to have something to read, and reads it onto the end of `text`.
+// Returns: false once the other end has closed.
+inline bool read_more(int descriptor, std::string& text) {
+    pollfd ready{descriptor, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) {
+        return true;
+    }
+    char buffer[65536];
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got <= 0) {
+        return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
 // Reads `descriptor` onto the end of `text` until `wanted` is in it at or after `from`, the descriptor
 // ends, or the deadline passes. Returns: where `wanted` begins in `text`; npos when it did not come.
 inline std::size_t read_until(int descriptor, std::string& text, std::string_view wanted, std::size_t from,
@@ -246,20 +262,21 @@ inline std::size_t read_until(int descriptor, std::string& text, std::string_vie
         if (const std::size_t found = text.find(wanted, from); found != std::string::npos) {
             return found;
         }
-        if (Clock::now() >= deadline) {
+        if (Clock::now() >= deadline || !read_more(descriptor, text)) {
             return std::string::npos;
         }
-        pollfd ready{descriptor, POLLIN, 0};
-        if (poll(&ready, 1, 20) <= 0) {
-            continue;
-        }
-        char buffer[4096];
-        const ssize_t got = read(descriptor, buffer, sizeof buffer);
-        if (got <= 0) {
-            return std::string::npos;  // the other end has closed
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+// Reads `descriptor` onto the end of `text` until it holds `size` characters.
+// Returns: whether it did before the deadline (and before the other end closed).
+inline bool read_at_least(int descriptor, std::string& text, std::size_t size, Clock::time_point deadline) {
+    while (text.size() < size) {
+        if (Clock::now() >= deadline || !read_more(descriptor, text)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Pipe {
