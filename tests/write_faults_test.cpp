@@ -168,8 +168,7 @@ TEST_F(WriteFaults, AFifoWithAWriterWaitingInItsOpenIsToldAndTheWriterStillWaits
     const pid_t writer = fork();
     if (writer == 0) {
         const int fifo = open(results_path().c_str(), O_WRONLY);  // waits for a reader
-        (void)!write(fifo, "planted\n", 8);
-        _exit(0);
+        _exit(write(fifo, "planted\n", 8) == 8 ? 0 : 1);
     }
     const struct Reaped {
         pid_t process;
