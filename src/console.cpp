@@ -262,14 +262,21 @@ void Writer::forget_sent() {
 
 Reader::Reader(std::string_view input) : block_(input.begin(), input.end()), size_(input.size()) {
     ended_ = true;
-    if (input.starts_with(utf16_little_endian_mark) || input.starts_with(utf16_big_endian_mark)) {
+    encoding_ = Encoding::bytes;
+    if (const Encoding utf16 = utf16_marked(input); utf16 != Encoding::bytes) {
         block_.resize(input.size() / 2 * 3 + 3);  // UTF-8 takes at most 3 characters for 2 of UTF-16
-        size_ = utf16_to_utf8(input.substr(2), input.starts_with(utf16_big_endian_mark), true, block_.data())
-                    .second;
+        const std::string_view text = input.substr(utf16_little_endian_mark.size());
+        size_ = utf16_to_utf8(text, utf16 == Encoding::utf16_big_endian, true, block_.data()).second;
     } else if (input.starts_with(byte_order_mark)) {
         next_ = byte_order_mark.size();
     }
-    encoding_ = Encoding::bytes;
+}
+
+Reader::Encoding Reader::utf16_marked(std::string_view start) {
+    if (start.starts_with(utf16_little_endian_mark)) {
+        return Encoding::utf16_little_endian;
+    }
+    return start.starts_with(utf16_big_endian_mark) ? Encoding::utf16_big_endian : Encoding::bytes;
 }
 
 std::size_t Reader::read_raw(char* into, std::size_t capacity) {
@@ -294,13 +301,13 @@ void Reader::decide_encoding() {
         const std::size_t got = read_raw(block_.data() + size_, size_ < 2 ? first_read - size_ : 1);
         size_ += got;
         const std::string_view start(block_.data(), size_);
-        if (start.starts_with(utf16_little_endian_mark) || start.starts_with(utf16_big_endian_mark)) {
-            encoding_ = start.starts_with(utf16_big_endian_mark) ? Encoding::utf16_big_endian
-                                                                 : Encoding::utf16_little_endian;
+        if (const Encoding utf16 = utf16_marked(start); utf16 != Encoding::bytes) {
+            encoding_ = utf16;
             os::read_in_binary(descriptor_);
             utf16_.resize(block_.size() / 2);  // its UTF-8 fits the block
-            utf16_size_ = size_ - utf16_little_endian_mark.size();
-            std::copy(start.begin() + 2, start.end(), utf16_.begin());
+            const std::string_view text = start.substr(utf16_little_endian_mark.size());
+            utf16_size_ = text.size();
+            std::copy(text.begin(), text.end(), utf16_.begin());
             size_ = 0;
             return;
         }

@@ -146,6 +146,9 @@ public:
 private:
     enum class Encoding { undecided, bytes, utf16_little_endian, utf16_big_endian };
 
+    // Returns: the UTF-16 encoding whose byte-order mark `start` begins with; bytes when it has none.
+    static Encoding utf16_marked(std::string_view start);
+
     // Reads the next block. Returns: whether it holds a character to take.
     bool refill();
 

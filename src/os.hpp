@@ -7,15 +7,16 @@
 //
 // Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window):
 // while the program waits (for input, or in a write that may wait and has taken nothing yet) such a
-// signal ends it at once; anywhere else it is recorded,
-// and the program ends at its next wait or at end_if_signalled, whichever comes first, after its last
-// words (set_last_words). So no line is ever cut: a pipe takes a write of at most atomic_write_size
-// whole or not at all, and a regular file's write is never waited in.
+// signal ends it at once; anywhere else it is recorded, and the program ends at its next wait or at
+// end_if_signalled, whichever comes first, after its last words (set_last_words). So no line is ever cut:
+// a pipe takes a write of at most atomic_write_size whole or not at all, and a regular file's write is
+// never waited in.
 
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace os {
 
@@ -47,12 +48,11 @@ void prepare_standard_streams();
 
 // What open_for_appending found.
 struct AppendingFile {
-    int descriptor = -1;         // -1 when the file cannot be opened
-    bool ends_mid_line = false;  // it holds a last line without a line end (cut short by a crash)
-    bool may_wait = false;       // a FIFO or device: see write_may_wait
-    int created_in = -1;         // the directory the open created the file in, to flush at close; else -1
-    bool flush_file_system =
-        false;  // created in a directory that may not be read: its file system is flushed
+    int descriptor = -1;             // -1 when the file cannot be opened
+    bool ends_mid_line = false;      // it holds a last line without a line end (cut short by a crash)
+    bool may_wait = false;           // a FIFO or device: see write_may_wait
+    int created_in = -1;             // the directory the open created the file in, to flush at close; else -1
+    bool flush_file_system = false;  // created in a directory that may not be read: flush its file system
 };
 
 // Opens `path` for appending, creating it when missing, with one open of the name. The open never waits:
@@ -109,10 +109,24 @@ void read_in_binary(int descriptor);
 extern std::atomic<int> arrived_signal;
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// What the program says before an ending signal ends it outside a wait; nothing while it is null.
+inline void (*last_words_to_say)() = nullptr;
+
 // Sets what the program says before an ending signal ends it outside a wait: `last_words` must not wait
 // (see ready_to_write). It runs at most once; a signal that comes while it runs ends the program at once
 // when it waits after all.
-void set_last_words(void (*last_words)());
+inline void set_last_words(void (*last_words)()) {
+    last_words_to_say = last_words;
+}
+
+// Says the last words, if there are any not yet said; each platform's end_as_signalled calls it first.
+// The words' own writes look for no signal but one that comes while they are said.
+inline void say_last_words_once() {
+    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
+        arrived_signal = 0;
+        last_words();
+    }
+}
 
 // Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has
 // arrived.

@@ -32,8 +32,6 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void (*last_words_to_say)() = nullptr;
-
 // Set while the program waits (for input, or in a write that may wait and has taken nothing yet): an
 // ending signal then ends it at once.
 volatile std::sig_atomic_t waiting = 0;
@@ -421,17 +419,9 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
 
 std::atomic<int> arrived_signal{0};
 
-void set_last_words(void (*last_words)()) {
-    last_words_to_say = last_words;
-}
-
 void end_as_signalled() {
     const int signal_number = arrived_signal;
-    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
-        arrived_signal =
-            0;  // the words' own writes look for no signal but one that comes while they are said
-        last_words();
-    }
+    say_last_words_once();
     raise_as_default(signal_number);
     _exit(128 + signal_number);  // not reached: the default action of each of them ends the program
 }

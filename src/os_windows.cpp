@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
@@ -30,8 +29,6 @@ const std::string_view where_the_manual_is = "README.md, in the folder that hold
 std::atomic<int> arrived_signal{0};
 
 namespace {
-
-void (*last_words_to_say)() = nullptr;
 
 // How a run ended by Ctrl-C, Ctrl-Break or the closing of its console window ends, as Windows ends one.
 constexpr UINT control_c_exit = 0xC000013A;  // STATUS_CONTROL_C_EXIT
@@ -355,15 +352,8 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
     return got;
 }
 
-void set_last_words(void (*last_words)()) {
-    last_words_to_say = last_words;
-}
-
 void end_as_signalled() {
-    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
-        arrived_signal = 0;  // the words' own writes look for no event but one that comes while they are said
-        last_words();
-    }
+    say_last_words_once();
     ExitProcess(control_c_exit);
 }
 
