@@ -28,10 +28,9 @@ std::function<void()> buffer_limit(std::size_t characters) {
 
 // Returns: what limits the program's files to `size` bytes, and its writers to `buffer` characters (0:
 // the real limit), in the child before it starts.
-std::function<void()> file_size_limit(rlim_t size, std::size_t buffer) {
+std::function<void()> file_size_and_buffer_limit(rlim_t size, std::size_t buffer) {
     return [size, buffer] {
-        const rlimit limit{size, size};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        file_size_limit(size)();
         if (buffer != 0) {
             buffer_limit(buffer)();
         }
@@ -77,10 +76,7 @@ TEST_F(HeldOutput, EachPromptIsShownBeforeTheProgramWaitsForItsAnswer) {
         SCOPED_TRACE(at_a_time);
         fs::remove(results_path());
         Pipe input, console, warnings;
-        const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
-        input.close_read_end();
-        console.close_write_end();
-        warnings.close_write_end();
+        const pid_t child = start_on(work_dir(), input, console, warnings);
         std::string seen;
         for (std::size_t next = 0; next < steps.size(); next += at_a_time) {
             ASSERT_TRUE(read_at_least(console.read_end, seen, steps[next].shown_before, deadline))
@@ -115,7 +111,8 @@ TEST_F(HeldOutput, AFileSizeLimitAtEveryPlaceOfASendLeavesTheWholeLinesItTook) {
         for (std::size_t size = 0; size <= whole_file.size(); size += step) {
             SCOPED_TRACE("buffer " + std::to_string(buffer) + ", file size limit " + std::to_string(size));
             fs::remove(results_path());
-            const Outcome run = run_on_file(work_dir(), input, deadline, file_size_limit(size, buffer));
+            const Outcome run =
+                run_on_file(work_dir(), input, deadline, file_size_and_buffer_limit(size, buffer));
             ASSERT_EQ(run.ending, exited(0));
             EXPECT_EQ(run.console, mondays_console(dates));
             EXPECT_EQ(results(), whole_lines_within(whole_file, size));

@@ -309,6 +309,19 @@ struct Pipe {
     }
 };
 
+// Starts program1 in `directory` with standard input from `input`, output to `console` and errors to
+// `warnings`, then closes the program's ends here, so that each pipe ends when the program does; `in_child`
+// as in start(). Returns: the child.
+inline pid_t start_on(
+    const std::filesystem::path& directory, Pipe& input, Pipe& console, Pipe& warnings,
+    const std::function<void()>& in_child = [] {}) {
+    const pid_t child = start(directory, input.read_end, console.write_end, warnings.write_end, in_child);
+    input.close_read_end();
+    console.close_write_end();
+    warnings.close_write_end();
+    return child;
+}
+
 struct Outcome {
     std::string console;
     std::string warnings;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -57,6 +58,14 @@ inline std::size_t count_of(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
+}
+
+// Returns: what limits the program's files to `size` bytes, in the child before it starts.
+inline std::function<void()> file_size_limit(rlim_t size) {
+    return [size] {
+        const rlimit limit{size, size};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
 }
 
 class ProgramTest : public testing::Test {

@@ -116,6 +116,12 @@ void file(const fs::path& name, uid_t owner) {
     own(name, owner);
 }
 
+// A FIFO at `name` that everyone may use, owned by `owner`.
+void fifo(const fs::path& name, uid_t owner) {
+    ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
+    own(name, owner);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Plant,
     testing::Values(
@@ -156,18 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"TheDirectoryOwnersFile", 01777, [](auto name, auto, auto) { file(name, directory_owner); },
                   "", false},
         PlantCase{"OwnFile", 01777, [](auto name, auto, auto) { file(name, 0); }, "", false},
-        PlantCase{"AnotherUsersFifo", 01777,
-                  [](auto name, auto, auto) {
-                      ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
-                      own(name, other_user);
-                  },
+        PlantCase{"AnotherUsersFifo", 01777, [](auto name, auto, auto) { fifo(name, other_user); },
                   another_users, false},
         PlantCase{"AnotherUsersFifoWhereOnlyTheGroupMayWrite", 01775,
-                  [](auto name, auto, auto) {
-                      ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
-                      own(name, other_user);
-                  },
-                  another_users, false},
+                  [](auto name, auto, auto) { fifo(name, other_user); }, another_users, false},
         PlantCase{"AHardLinkToARootOnlyFile", 01777,
                   [](auto name, auto to, auto) { fs::create_hard_link(name.parent_path() / to, name); },
                   hard_links, false},
@@ -200,6 +198,18 @@ protected:
 
     // In the child: a sanitizer's leak check cannot run under strace, so it is left out there.
     static void without_leak_check() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
+
+    // Returns: strace's words for holding the first open of the results file for a second.
+    static std::vector<std::string> hold_the_first_open() {
+        return strace(
+            {"-o", "/dev/null", "-P", "morvinta.txt", "-e", "inject=openat:delay_enter=1000000:when=1"});
+    }
+
+    // Returns: whether the program that `tracer` started is held in its open of the results file.
+    static bool held_at_the_open(pid_t tracer) {
+        const auto arguments = held_in(first_child(tracer), SYS_openat);
+        return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
+    }
 };
 
 const std::string not_saved_eio =
@@ -269,13 +279,7 @@ TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
     ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
     write_file(work_dir() / "target", "");
     // The open of the results file is held for a second; meanwhile the name is made another user's link.
-    const PipedRun run(
-        work_dir(), input_file(mondays_input(1)), without_leak_check,
-        strace({"-o", "/dev/null", "-P", "morvinta.txt", "-e", "inject=openat:delay_enter=1000000"}));
-    const auto held_at_the_open = [](pid_t tracer) {
-        const auto arguments = held_in(first_child(tracer), SYS_openat);
-        return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
-    };
+    const PipedRun run(work_dir(), input_file(mondays_input(1)), without_leak_check, hold_the_first_open());
     ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
     fs::create_symlink(work_dir() / "target", results_path());
     own(results_path(), other_user);
@@ -305,12 +309,7 @@ TEST_F(InjectedFault, WhatIsPutInPlaceWhileTheOpenIsHeldIsJudgedAsOpened) {
         fs::remove(results_path());
         // The first open of the results file is held for a second; meanwhile the name is taken.
         const PipedRun run(work_dir(), input_file(mondays_input(1)), without_leak_check,
-                           strace({"-o", "/dev/null", "-P", "morvinta.txt", "-e",
-                                   "inject=openat:delay_enter=1000000:when=1"}));
-        const auto held_at_the_open = [](pid_t tracer) {
-            const auto arguments = held_in(first_child(tracer), SYS_openat);
-            return arguments && arguments->size() > 2 && ((*arguments)[2] & O_APPEND) != 0;
-        };
+                           hold_the_first_open());
         ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
         c.put_in_place(results_path());
         own(results_path(), other_user);

@@ -61,10 +61,7 @@ struct TypedRun {
         const fs::path& directory, Clock::time_point deadline_of_test,
         const std::function<void()>& in_child = [] {})
         : deadline(deadline_of_test) {
-        child = start(directory, input.read_end, console.write_end, warnings.write_end, in_child);
-        input.close_read_end();
-        console.close_write_end();
-        warnings.close_write_end();
+        child = start_on(directory, input, console, warnings, in_child);
     }
 
     void type(const std::string& keys) const {
@@ -240,10 +237,7 @@ TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {
     while (write(warnings.write_end, filler.data(), filler.size()) > 0) {
     }
     ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, 0), 0);
-    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
-    input.close_read_end();
-    console.close_write_end();
-    warnings.close_write_end();
+    const pid_t child = start_on(work_dir(), input, console, warnings);
     ASSERT_TRUE(wait_until(child, waits_to_write, deadline));
     kill(child, SIGTERM);
     EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));

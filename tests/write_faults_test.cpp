@@ -30,14 +30,6 @@ const std::string file_too_large =
     "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
     "only\n";
 
-// Returns: what limits the program's files to `size` bytes, in the child before it starts.
-std::function<void()> file_size_limit(rlim_t size) {
-    return [size] {
-        const rlimit limit{size, size};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    };
-}
-
 class WriteFaults : public ProgramTest {};
 
 TEST_F(WriteFaults, AFileSizeLimitInTheMiddleOfALineLeavesOnlyWholeLines) {
@@ -270,10 +262,7 @@ TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     Pipe input;
     ASSERT_EQ(fcntl(input.read_end, F_SETFL, O_NONBLOCK), 0);
     Pipe console, warnings;
-    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
-    input.close_read_end();
-    console.close_write_end();
-    warnings.close_write_end();
+    const pid_t child = start_on(work_dir(), input, console, warnings);
     std::string shown;
     ASSERT_NE(read_until(console.read_end, shown, month_prompt, 0, deadline), std::string::npos);
     const std::string typed = mondays_input(2);
@@ -313,10 +302,7 @@ TEST_F(WriteFaults, HelpOrVersionThatCannotBeWrittenIsAWriteError) {
 
 TEST_F(WriteFaults, AByteOrderMarkSplitAcrossReadsIsStillSkipped) {
     Pipe input, console, warnings;
-    const pid_t child = start(work_dir(), input.read_end, console.write_end, warnings.write_end);
-    input.close_read_end();
-    console.close_write_end();
-    warnings.close_write_end();
+    const pid_t child = start_on(work_dir(), input, console, warnings);
     ASSERT_EQ(write(input.write_end, "\xEF", 1), 1);
     const auto took_it_and_waits = [&input](pid_t process) {
         int unread = -1;
