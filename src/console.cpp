@@ -207,13 +207,13 @@ void Writer::send_up_to(std::size_t end, bool at_once) {
                     piece = piece.substr(0, line_end + 1);  // whole lines; a longer line goes in parts
                 }
             }
-            if (at_once && !os::ready_to_write(descriptor_)) {
-                return;
-            }
         }
-        const std::size_t taken = deliver(piece);
+        const std::size_t taken = deliver(piece, at_once);
         sent_ += taken;
         if (taken < piece.size()) {
+            if (at_once && failure_reason_.empty()) {
+                return;  // the rest would wait: dropped
+            }
             fail(sent_);
             return;
         }
@@ -223,12 +223,15 @@ void Writer::send_up_to(std::size_t end, bool at_once) {
 
 void Writer::send_up_to_position(std::size_t position) {
     if (position > written_before_ + sent_) {
-        send_up_to(std::min(position - written_before_, held_size_), false);
+        send_up_to(std::min(position - written_before_, held_size_), os::saying_last_words);
     }
 }
 
-std::size_t Writer::deliver(std::string_view piece) {
+std::size_t Writer::deliver(std::string_view piece, bool at_once) {
     if (send_ != nullptr) {
+        if (at_once && may_wait_) {
+            return os::write_at_once(descriptor_, piece, failure_reason_);
+        }
         return send_(descriptor_, piece, may_wait_, failure_reason_);
     }
     if (memory_ != nullptr) {

@@ -94,8 +94,9 @@ private:
     // Sends everything held that was written before `position` (see position()).
     void send_up_to_position(std::size_t position);
 
-    // Returns: how much of `piece` the descriptor (or memory) took.
-    std::size_t deliver(std::string_view piece);
+    // Returns: how much of `piece` the descriptor (or memory) took; with `at_once`, only what it takes
+    // without waiting.
+    std::size_t deliver(std::string_view piece, bool at_once);
 
     // Drops everything from now on and reports the failure, after sending the writer behind it as far as
     // it stood when the text that failed at `failed_at` (an index into held_) was written.

@@ -8,9 +8,10 @@
 // Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window):
 // while the program waits (for input, or in a write that may wait and has taken nothing yet) such a
 // signal ends it at once; anywhere else it is recorded, and the program ends at its next wait or at
-// end_if_signalled, whichever comes first, after its last words (set_last_words). So no line is ever cut:
-// a pipe takes a write of at most atomic_write_size whole or not at all, and a regular file's write is
-// never waited in.
+// end_if_signalled, whichever comes first, after its last words (set_last_words). The last words never
+// wait: what would wait is dropped, so one signal is always enough. No line is cut in the results file
+// or a pipe: a regular file's write is never waited in, and a pipe takes a write of at most
+// atomic_write_size whole or not at all. Only a terminal may show part of a line at the last words.
 
 #include <atomic>
 #include <cstddef>
@@ -69,9 +70,14 @@ AppendingFile open_for_appending(const char* path, std::string& reason);
 // a regular file's write never does, and only a regular file can be cut back.
 bool write_may_wait(int descriptor);
 
-// Returns: whether a write of up to atomic_write_size to the descriptor would be taken now, without
-// waiting. Only asked of descriptors that may wait.
-bool ready_to_write(int descriptor);
+// Writes as much of `text` as the descriptor takes at once, without ever waiting, for the last words: a
+// pipe or FIFO a piece of at most atomic_write_size whole or not at all, a terminal any part of it, a
+// regular file all of it. What would wait is not written; on POSIX systems through an open file
+// description of the program's own that does not wait, so the one it shares with its parent keeps its
+// flags (where the system refuses such a reopen, a pipe is written only while it has room, a socket
+// without waiting, anything else not at all). Returns: how much of `text` was written; `reason` says
+// why not all when it failed, and stays empty when the rest would only have waited.
+std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason);
 
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
 // consoles end lines. `may_wait` is write_may_wait(descriptor). Returns: how much of `text` was written,
@@ -113,17 +119,18 @@ static_assert(std::atomic<int>::is_always_lock_free);
 inline void (*last_words_to_say)() = nullptr;
 
 // Sets what the program says before an ending signal ends it outside a wait: `last_words` must not wait
-// (see ready_to_write). It runs at most once; a signal that comes while it runs ends the program at once
-// when it waits after all.
+// (see write_at_once). It runs at most once.
 inline void set_last_words(void (*last_words)()) {
     last_words_to_say = last_words;
 }
 
+// Whether the last words are being said: every write then goes without waiting (see write_at_once).
+inline bool saying_last_words = false;
+
 // Says the last words, if there are any not yet said; each platform's end_as_signalled calls it first.
-// The words' own writes look for no signal but one that comes while they are said.
 inline void say_last_words_once() {
     if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
-        arrived_signal = 0;
+        saying_last_words = true;
         last_words();
     }
 }

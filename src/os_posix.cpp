@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -114,30 +116,30 @@ int short_write_reason(off_t end) {
     return ENOSPC;
 }
 
-// The reasons for refusing a results file in a sticky directory that others may write (like /tmp, or a
-// team's drop folder), as Linux's protected_symlinks, protected_regular=2, protected_fifos=2 and
-// protected_hardlinks refuse them.
-constexpr std::string_view planted_link = "it is another user's link in a directory that everyone may write";
+// The reasons for refusing a results file in a sticky directory that its group or everyone may write
+// (like /tmp, or a team's drop folder of mode 1770 or 1775), as Linux's protected_symlinks,
+// protected_regular=2, protected_fifos=2 and protected_hardlinks refuse them in /tmp; links are judged in a
+// group's sticky directory too, where the kernel does not judge them.
+constexpr std::string_view planted_link = "it is another user's link in a sticky directory that others may write";
 constexpr std::string_view another_users_file =
     "it belongs to another user in a sticky directory that others may write";
 constexpr std::string_view other_hard_links =
     "it has other hard links in a sticky directory that others may write";
+// Added to the reason for a short write when the part of a line it took could not be cut off again.
+constexpr std::string_view part_of_a_line_left = "; the file may end in part of a line";
+// The reason for a working directory that may be written but not searched (mode 0200 or 0600).
+constexpr std::string_view unsearchable_directory = "the working directory may not be searched";
 
-// Returns: whether the directory is sticky and everyone may write to it (where links are judged).
+// Returns: whether the directory is sticky and its group or everyone may write to it (where links, files
+// and FIFOs are judged).
 bool is_shared(const struct stat& directory) {
-    return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
-}
-
-// Returns: whether the directory is sticky and its group or everyone may write to it (where files and
-// FIFOs are judged).
-bool is_shared_with_a_group(const struct stat& directory) {
     return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// Returns: whether what `owner` put in `directory` may be used: anything outside a directory shared as
-// `shared` tells, and there only what belongs to the user running the program or to the directory's owner.
-bool trusted(uid_t owner, const struct stat& directory, bool (*shared)(const struct stat&)) {
-    return !shared(directory) || owner == geteuid() || owner == directory.st_uid;
+// Returns: whether what `owner` put in `directory` may be used: anything outside a shared directory, and
+// there only what belongs to the user running the program or to the directory's owner.
+bool trusted(uid_t owner, const struct stat& directory) {
+    return !is_shared(directory) || owner == geteuid() || owner == directory.st_uid;
 }
 
 // A directory opened as a place to look up names in (O_PATH: it needs no read permission), closed at the end.
@@ -161,13 +163,22 @@ private:
 
 constexpr int look_up_only = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Returns: the reason to give for a lookup of `name` in `directory` that failed with `error`: the planted
-// link's words when `name` is a link now (put there after it was looked at), the system's otherwise.
+// Returns: the reason to give for a lookup or open of `name` in `directory` that failed with `error`: the
+// planter's words when what is there now was planted by another user (put there after it was looked at),
+// the system's otherwise.
 std::string reason_for_failed(const Directory& directory, const std::string& name, int error) {
+    struct stat holder {};
     struct stat now {};
-    const bool link =
-        fstatat(directory.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(now.st_mode);
-    return link ? std::string(planted_link) : reason_for(error);
+    if (fstat(directory.get(), &holder) == 0 &&
+        fstatat(directory.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !trusted(now.st_uid, holder)) {
+        if (S_ISLNK(now.st_mode)) {
+            return std::string(planted_link);
+        }
+        if (S_ISREG(now.st_mode) || S_ISFIFO(now.st_mode)) {
+            return std::string(another_users_file);
+        }
+    }
+    return reason_for(error);
 }
 
 // Returns: the first component of `path` ("." when it has none), taken off `path` with the slashes
@@ -186,6 +197,10 @@ std::string take_first_component(std::string& path) {
 bool resolve(std::string path, Directory& directory, std::string& name, bool& found, struct stat& entry,
              std::string& reason) {
     directory.reset(open(path.starts_with('/') ? "/" : ".", look_up_only));
+    if (directory.get() == -1) {
+        reason = errno == EACCES && !path.starts_with('/') ? std::string(unsearchable_directory) : reason_for(errno);
+        return false;
+    }
     for (int links = 0;;) {
         struct stat holder {};
         if (fstat(directory.get(), &holder) == -1) {
@@ -195,7 +210,7 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
         name = take_first_component(path);
         found = fstatat(directory.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
         if (found && S_ISLNK(entry.st_mode)) {
-            if (!trusted(entry.st_uid, holder, is_shared)) {
+            if (!trusted(entry.st_uid, holder)) {
                 reason = planted_link;
                 return false;
             }
@@ -205,6 +220,11 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
             }
             char target[4096];
             const ssize_t size = readlinkat(directory.get(), name.c_str(), target, sizeof target);
+            if (size == -1 && errno == EINVAL) {
+                // No link any more (swapped since the look): look at the name again.
+                path = path.empty() ? name : name + '/' + path;
+                continue;
+            }
             if (size <= 0 || static_cast<std::size_t>(size) == sizeof target) {
                 reason = reason_for(size == -1 ? errno : ENAMETOOLONG);
                 return false;
@@ -230,6 +250,28 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
         }
         directory.reset(next);
     }
+}
+
+// Returns: a descriptor for what `descriptor` writes to, with an open file description of its own that
+// never waits (O_NONBLOCK), made once for each descriptor and kept until the program ends; -1 when the
+// system refuses to reopen it (another user's pipe or terminal, a socket).
+int descriptor_without_waiting(int descriptor) {
+    struct Reopened {
+        int descriptor;
+        int unwaiting;
+    };
+    static Reopened reopened[4] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    for (Reopened& entry : reopened) {
+        if (entry.descriptor == descriptor) {
+            return entry.unwaiting;
+        }
+        if (entry.descriptor == -1) {
+            const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+            entry = {descriptor, open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+            return entry.unwaiting;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -258,7 +300,9 @@ void prepare_standard_streams() {
     }
 }
 
-AppendingFile open_for_appending(const char* path, std::string& reason) {
+// Opens `path` as open_for_appending does, once. Returns: what it opened; when the open of the name
+// itself failed, `error` is its errno.
+AppendingFile open_once(const char* path, std::string& reason, int& error) {
     Directory directory(-1);
     std::string name;
     bool existed = false;
@@ -293,7 +337,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         descriptor = openat(directory.get(), name.c_str(), flags | O_CREAT | O_WRONLY, 0666);
     }
     if (descriptor == -1) {
-        reason = reason_for_failed(directory, name, errno);
+        error = errno;
+        reason = reason_for_failed(directory, name, error);
         return {};
     }
     struct stat holder {};
@@ -306,8 +351,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     }
     // Judged on what was opened, so that nothing swapped in after a look can pass.
     const bool regular = S_ISREG(opened.st_mode);
-    if ((regular || S_ISFIFO(opened.st_mode)) && is_shared_with_a_group(holder)) {
-        if (!trusted(opened.st_uid, holder, is_shared_with_a_group)) {
+    if ((regular || S_ISFIFO(opened.st_mode)) && is_shared(holder)) {
+        if (!trusted(opened.st_uid, holder)) {
             reason = another_users_file;
         } else if (opened.st_nlink > 1) {
             reason = other_hard_links;
@@ -318,8 +363,8 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         }
     }
     char last = '\n';
-    if (readable && regular && opened.st_size > 0) {
-        (void)pread(descriptor, &last, 1, opened.st_size - 1);
+    if (readable && regular && opened.st_size > 0 && pread(descriptor, &last, 1, opened.st_size - 1) != 1) {
+        last = '\n';  // its last character cannot be told: taken to be a line end
     }
     // A new file's name is kept only once its directory is flushed too (at close): that needs the
     // directory opened for reading; one that may not be read has its whole file system flushed instead.
@@ -327,14 +372,57 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
     return {descriptor, last != '\n', !regular, created_in, !existed && created_in == -1};
 }
 
+AppendingFile open_for_appending(const char* path, std::string& reason) {
+    // Something swapped in or out at the name between the look and the open makes the open fail with
+    // what the swap left (no such file, a link, a name that exists after all): a few more tries see what
+    // stays there, and a refusal then names it.
+    for (int tries = 1;; ++tries) {
+        reason.clear();
+        int error = 0;
+        AppendingFile file = open_once(path, reason, error);
+        if (file.descriptor != -1 || tries == 8 || (error != ENOENT && error != ELOOP && error != EEXIST)) {
+            return file;
+        }
+    }
+}
+
 bool write_may_wait(int descriptor) {
     struct stat file {};
     return fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode);
 }
 
-bool ready_to_write(int descriptor) {
-    pollfd ready{descriptor, POLLOUT, 0};
-    return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0;
+std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
+    struct stat file {};
+    if (fstat(descriptor, &file) == -1) {
+        reason = reason_for(errno);
+        return 0;
+    }
+    if (S_ISREG(file.st_mode)) {
+        return write_all(descriptor, text, false, reason);
+    }
+    ssize_t written = -1;
+    const int unwaiting = descriptor_without_waiting(descriptor);
+    if (unwaiting != -1) {
+        written = write(unwaiting, text.data(), text.size());
+    } else if (S_ISSOCK(file.st_mode)) {
+        written = send(descriptor, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    } else if (S_ISFIFO(file.st_mode) && text.size() <= atomic_write_size) {
+        // Another user's pipe, which may not be reopened: it has room for such a piece when poll says so
+        // (unless another writer fills it in between).
+        pollfd ready{descriptor, POLLOUT, 0};
+        if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0) {
+            written = write(descriptor, text.data(), text.size());
+        }
+    } else {
+        return 0;  // another user's terminal or device: any write may wait
+    }
+    if (written == -1) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            reason = reason_for(errno);
+        }
+        return 0;
+    }
+    return static_cast<std::size_t>(written);
 }
 
 std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
@@ -367,11 +455,13 @@ std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, s
     const std::size_t kept = taken == 0 ? 0 : text.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
     struct stat file {};
     const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
-    if (kept < taken && end != -1 && fstat(descriptor, &file) == 0 &&
-        file.st_size == end) {  // nobody has appended after it
-        (void)ftruncate(descriptor, end - static_cast<off_t>(taken - kept));
-    }
+    const bool cut_back = kept == taken || (end != -1 && fstat(descriptor, &file) == 0 &&
+                                            file.st_size == end &&  // nobody has appended after it
+                                            ftruncate(descriptor, end - static_cast<off_t>(taken - kept)) == 0);
     reason = reason_for(short_write_reason(end));
+    if (!cut_back) {
+        reason += std::string(part_of_a_line_left);
+    }
     return kept;
 }
 

@@ -38,19 +38,30 @@ constexpr UINT control_c_exit = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 // the handler sets that and then looks at this, so one of the two sees the other.
 std::atomic<bool> waiting{false};
 
+// Counts the beginnings and ends of the last words' writes to a console or pipe: odd while one is made.
+std::atomic<long> last_words_writes{0};
+
+// How long a write of the last words may take before it is taken to wait (for a stalled pipe or a paused
+// console) and the run is ended without it.
+constexpr DWORD longest_last_write_ms = 50;
+
 // Handles Ctrl-C, Ctrl-Break and the closing of the console window (and a logoff or shutdown) as the
 // ending signals are handled on POSIX systems: at once while the program waits, otherwise at its next
-// answer. After a close, Windows ends the program a few seconds after the handler returns, so the handler
-// returns only once the program has ended itself (or been ended).
+// answer, after its last words. The handler runs on a thread of its own and never returns: should a write
+// of the last words wait, it ends the run itself, so one Ctrl-C is always enough; and after a close,
+// Windows would end the program a few seconds after the handler returned.
 BOOL WINAPI on_console_event(DWORD event) {
     arrived_signal = static_cast<int>(event) + 1;
-    if (waiting) {
-        ExitProcess(control_c_exit);
+    for (;;) {
+        if (waiting) {
+            ExitProcess(control_c_exit);
+        }
+        const long before = last_words_writes;
+        Sleep(longest_last_write_ms);
+        if (before % 2 == 1 && last_words_writes == before) {
+            ExitProcess(control_c_exit);  // the same write of the last words still waits
+        }
     }
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
-        Sleep(INFINITE);
-    }
-    return TRUE;
 }
 
 // Returns: what `call` returned, made while a console event ends the program at once; one that came
@@ -84,6 +95,7 @@ std::string reason_for(DWORD error) {
             return "File too large";
         case ERROR_NO_DATA:
         case ERROR_BROKEN_PIPE:
+        case ERROR_PIPE_NOT_CONNECTED:
             return std::string(reader_gone);
         default:
             break;
@@ -157,16 +169,15 @@ bool write_file(HANDLE file, std::string_view text, bool may_wait, DWORD& writte
 }
 
 // Cuts the file back to `size` characters, through a handle of its own that may write anywhere (the
-// file's own handle may only append).
-void cut_back(HANDLE file, LARGE_INTEGER size) {
+// file's own handle may only append). Returns: whether it did.
+bool cut_back(HANDLE file, LARGE_INTEGER size) {
     const HANDLE writer = ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
     if (writer == INVALID_HANDLE_VALUE) {
-        return;
+        return false;
     }
-    if (SetFilePointerEx(writer, size, nullptr, FILE_BEGIN)) {
-        (void)SetEndOfFile(writer);
-    }
+    const bool cut = SetFilePointerEx(writer, size, nullptr, FILE_BEGIN) && SetEndOfFile(writer);
     CloseHandle(writer);
+    return cut;
 }
 
 // Returns: whether the file's last character is something other than a line feed. A file that cannot be
@@ -276,8 +287,17 @@ bool write_may_wait(int descriptor) {
     return !is_disk_file(handle_of(descriptor));  // a pipe or console: sent in pieces of whole lines
 }
 
-bool ready_to_write(int /*descriptor*/) {
-    return true;  // no ending signals to say last words for
+std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
+    const HANDLE file = handle_of(descriptor);
+    if (is_disk_file(file)) {
+        return write_all(descriptor, text, false, reason);
+    }
+    // Windows cannot write to a console or pipe without waiting: the console event's handler ends the run
+    // when such a write takes too long.
+    ++last_words_writes;
+    const std::size_t written = before_conversion(text, write_rest(file, with_windows_line_ends(text), false, reason));
+    ++last_words_writes;
+    return written;
 }
 
 std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
@@ -318,7 +338,9 @@ std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, s
     if (kept < taken) {
         LARGE_INTEGER kept_end{};
         kept_end.QuadPart = start.QuadPart + static_cast<long long>(kept);
-        cut_back(file, kept_end);
+        if (!cut_back(file, kept_end)) {
+            reason += "; the file may end in part of a line";
+        }
     }
     return before_conversion(text, kept);
 }
@@ -358,9 +380,18 @@ void end_as_signalled() {
 }
 
 #ifdef PROGRAM1_TEST_SEAMS
+// Delivers a Ctrl-C as Windows does, on a thread of its own, and goes on once it has been recorded.
 void test_seam::stop_if_asked(const char* point) {
     if (stop_asked_at(point)) {
-        (void)on_console_event(CTRL_C_EVENT);
+        const HANDLE handler = CreateThread(
+            nullptr, 0, [](void*) -> DWORD { return static_cast<DWORD>(on_console_event(CTRL_C_EVENT)); },
+            nullptr, 0, nullptr);
+        if (handler != nullptr) {
+            CloseHandle(handler);
+        }
+        while (arrived_signal == 0) {
+            SwitchToThread();
+        }
     }
 }
 #endif

@@ -11,7 +11,12 @@ void write_diagnostic(std::string_view message) {
     std::string line = "program1: ";
     line.append(message).append("\n");
     std::string reason;
-    (void)os::write_all(os::standard_error, line, may_wait, reason);  // nowhere left to say it failed
+    // Nowhere is left to say that it failed. While the last words are said it does not wait either.
+    if (os::saying_last_words) {
+        (void)os::write_at_once(os::standard_error, line, reason);
+    } else {
+        (void)os::write_all(os::standard_error, line, may_wait, reason);
+    }
 }
 
 void write_warning(std::string_view failed_action, std::string_view reason, std::string_view consequence) {

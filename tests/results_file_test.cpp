@@ -1,5 +1,5 @@
-// Runs the built program with its results file in a sticky directory that everyone may write (like /tmp),
-// where another user may have planted a link, a file, a FIFO or a hard link, and under faults a file
+// Runs the built program with its results file in a sticky directory that others may write (like /tmp, or
+// a team's drop folder), where another user may have planted a link, a file, a FIFO or a hard link, and under faults a file
 // system rarely gives (injected with strace): whatever the kernel's strictest protections would refuse is
 // refused, with one warning and the results on the console; nothing else changes.
 
@@ -32,7 +32,7 @@ std::string refused(std::string_view why) {
            "; results are shown on the console only\n";
 }
 
-const std::string planted_link = refused("it is another user's link in a directory that everyone may write");
+const std::string planted_link = refused("it is another user's link in a sticky directory that others may write");
 const std::string another_users =
     refused("it belongs to another user in a sticky directory that others may write");
 const std::string hard_links = refused("it has other hard links in a sticky directory that others may write");
@@ -136,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"AnotherUsersLinkWithoutTheStickyBit", 0777,
                   [](auto name, auto to, auto) { link(name, to, other_user); }, "", true},
         PlantCase{"AnotherUsersLinkWhereOnlyTheGroupMayWrite", 01775,
+                  [](auto name, auto to, auto) { link(name, to, other_user); }, planted_link, false},
+        PlantCase{"AnotherUsersLinkInAGroupsDropFolder", 01770,
+                  [](auto name, auto to, auto) { link(name, to, other_user); }, planted_link, false},
+        PlantCase{"AnotherUsersLinkToAFileOfTheirsThatEveryoneMayWrite", 01770,
+                  [](auto name, auto to, auto) {
+                      const fs::path planters_file = name.parent_path() / to;
+                      own(planters_file, other_user);
+                      ASSERT_EQ(chmod(planters_file.c_str(), 0666), 0);
+                      link(name, to, other_user);
+                  },
+                  planted_link, false},
+        PlantCase{"OwnLinkInAGroupsDropFolder", 01770, [](auto name, auto to, auto) { link(name, to, 0); }, "",
+                  true},
+        PlantCase{"AnotherUsersLinkInAGroupsFolderWithoutTheStickyBit", 0770,
                   [](auto name, auto to, auto) { link(name, to, other_user); }, "", true},
         PlantCase{"AnotherUsersLinkFurtherAlongAChain", 01777,
                   [](auto name, auto to, auto other_shared) {
@@ -349,8 +363,8 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
         read_to_end({limited.console.read_end, limited.warnings.read_end}, deadline);
     EXPECT_EQ(wait_for_end(limited.child, deadline), exited(0));
     EXPECT_EQ(texts[1],
-              "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the "
-              "console only\n");
+              "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
+              "line; results are shown on the console only\n");
     // The limited run's cut line stays (it can no longer be told apart); the other run's lines are whole.
     const std::string other_lines = "               7/4/1776.... falls on a Thursday\n" + summary(1);
     EXPECT_TRUE(results().ends_with(other_lines)) << results();
