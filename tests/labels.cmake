@@ -1,10 +1,10 @@
 # Read by ctest once the tests are found: labels the tests that need root or strace, by name.
 foreach(test IN LISTS results_file_tests_TESTS write_faults_tests_TESTS held_output_tests_TESTS)
   set(labels program)
-  if(test MATCHES "^Table/Plant\\.|^InjectedFault\\.(ALinkPlanted|WhatIsPutInPlace)|^WriteFaults\\.AFileThatMayBeWrittenButNotRead|^HeldOutput\\.AFullDisk")
+  if(test MATCHES "^Table/Plant\\.|^InjectedFault\\.(ALinkPlanted|WhatIsPutInPlace)|^DropFolder\\.|^WriteFaults\\.AFileThatMayBeWrittenButNotRead|^HeldOutput\\.AFullDisk")
     list(APPEND labels root)
   endif()
-  if(test MATCHES "^InjectedFault\\.")
+  if(test MATCHES "^InjectedFault\\.|^DropFolder\\.")
     list(APPEND labels strace)
   endif()
   set_tests_properties("${test}" PROPERTIES LABELS "${labels}")

@@ -28,6 +28,9 @@ namespace posix_program {
 using ::Clock;
 using namespace std::chrono_literals;
 
+// The program the tests start: the one built, or a copy of it (see ProgramCopy).
+inline std::string program1_path = PROGRAM1_PATH;
+
 // Replaces this process with program1 and its `arguments`, started through the emulator that the build
 // runs its foreign programs with, when there is one (PROGRAM1_EMULATOR: its words, separated by blanks),
 // and through `wrapper` (a command such as strace, with its options) before that.
@@ -37,7 +40,7 @@ using namespace std::chrono_literals;
     for (std::string word; emulator >> word;) {
         words.push_back(word);
     }
-    words.emplace_back(PROGRAM1_PATH);
+    words.emplace_back(program1_path);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);

@@ -68,6 +68,32 @@ inline std::function<void()> file_size_limit(rlim_t size) {
     };
 }
 
+// While it lasts, the tests start a copy of the program that every user may run, in a folder of its own
+// under the system's temporary folder: a test that drops root can then start it, whatever folder the
+// build is in (a clone in a folder only its owner may enter, as `mktemp -d` makes one, or root's home).
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        std::error_code error;
+        const std::filesystem::path copy = folder_.path() / "program1";
+        if (folder_.path().empty() || !std::filesystem::copy_file(PROGRAM1_PATH, copy, error) ||
+            chmod(folder_.path().c_str(), 0755) != 0 || chmod(copy.c_str(), 0755) != 0) {
+            return;
+        }
+        posix_program::program1_path = copy.string();
+        made_ = true;
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+    ~ProgramCopy() { posix_program::program1_path = PROGRAM1_PATH; }
+
+    bool made() const { return made_; }
+
+private:
+    ScratchDirectory folder_{"program1-copy"};
+    bool made_ = false;
+};
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {

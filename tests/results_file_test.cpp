@@ -370,4 +370,110 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
     EXPECT_TRUE(results().ends_with(other_lines)) << results();
 }
 
+// Returns: the warnings without what strace says of itself.
+std::string without_strace_lines(const std::string& warnings) {
+    std::string kept;
+    for (std::size_t start = 0; start < warnings.size();) {
+        const std::size_t end = std::min(warnings.find('\n', start), warnings.size() - 1) + 1;
+        if (std::string_view(warnings).substr(start, end - start).find("strace: ") == std::string_view::npos) {
+            kept += warnings.substr(start, end - start);
+        }
+        start = end;
+    }
+    return kept;
+}
+
+TEST_F(InjectedFault, AWorkingDirectoryThatMayNotBeSearchedIsNamed) {
+    // Its first open, of the working directory itself, is refused as a folder of mode 0200 refuses it.
+    const Outcome outcome =
+        run_on_file(work_dir(), input_file(mondays_input(1)), deadline, without_leak_check,
+                    strace({"-o", "/dev/null", "-P", ".", "-e", "inject=openat:error=EACCES:when=1"}));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, mondays_console(1));
+    EXPECT_EQ(without_strace_lines(outcome.warnings), refused("the working directory may not be searched"));
+    EXPECT_FALSE(fs::exists(results_path()));
+}
+
+TEST_F(InjectedFault, ACutBackThatFailsIsToldAndTheNextRunSetsThePartApart) {
+    constexpr rlim_t limit = 70;  // in the middle of the second line
+    const Outcome limited = run_on_file(
+        work_dir(), input_file(mondays_input(3)), deadline,
+        [] {
+            file_size_limit(limit)();
+            without_leak_check();
+        },
+        inject("inject=ftruncate:error=EIO"));
+    EXPECT_EQ(limited.ending, exited(0));
+    EXPECT_EQ(limited.warnings,
+              "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
+              "line; results are shown on the console only\n");
+    const std::string left = mondays_file(3).substr(0, limit);
+    EXPECT_EQ(results(), left);
+    const Outcome next = run_program(mondays_input(1));
+    EXPECT_EQ(next.warnings, "");
+    EXPECT_EQ(results(), left + "\n" + mondays_file(1));
+}
+
+// The program run as another user, in a drop folder of theirs that they may search and write but not read
+// (mode 0300): the new file's name is kept by flushing the folder's whole file system.
+class DropFolder : public InjectedFault {
+protected:
+    static constexpr uid_t owner = 65534;
+
+    void SetUp() override {
+        InjectedFault::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "needs root to run the program as another user";
+        }
+        ASSERT_TRUE(program_for_the_owner_.made());
+        ASSERT_EQ(chmod(work_dir().c_str(), 0755), 0);
+        for (const fs::path& folder : {drop_folder(), log_folder()}) {
+            fs::create_directory(folder);
+            own(folder, owner);
+        }
+        ASSERT_EQ(chmod(drop_folder().c_str(), 0300), 0);
+    }
+
+    fs::path drop_folder() const { return work_dir() / "drop"; }
+    fs::path log_folder() const { return work_dir() / "log"; }
+
+    // Runs one date as the owner in the drop folder, under strace with `options`.
+    Outcome run_as_owner(std::initializer_list<std::string> options) {
+        return run_on_file(
+            drop_folder(), input_file(mondays_input(1)), deadline,
+            [] {
+                without_leak_check();
+                if (setgid(owner) != 0 || setuid(owner) != 0) {
+                    _exit(125);
+                }
+            },
+            strace(options));
+    }
+
+private:
+    ProgramCopy program_for_the_owner_;
+};
+
+TEST_F(DropFolder, TheNewFilesNameIsKeptByFlushingItsFileSystem) {
+    const fs::path log = log_folder() / "calls";
+    const Outcome outcome = run_as_owner({"-o", log.string(), "-e", "trace=syncfs"});
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.warnings, "");
+    EXPECT_EQ(read_file(drop_folder() / "morvinta.txt"), mondays_file(1));
+    const std::string calls = read_file(log);
+    const std::size_t flush = calls.find("syncfs(");
+    ASSERT_NE(flush, std::string::npos) << calls;
+    EXPECT_EQ(calls.find("= 0\n", flush), calls.find('\n', flush) - 3) << calls;
+}
+
+TEST_F(DropFolder, AFailedFlushOfItsFileSystemIsTold) {
+    const Outcome outcome = run_as_owner({"-o", "/dev/null", "-e", "inject=syncfs:error=EIO"});
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, mondays_console(1));
+    EXPECT_EQ(outcome.warnings, not_saved_eio);
+}
+
 }  // namespace

@@ -185,6 +185,8 @@ TEST_F(WriteFaults, AFileThatMayBeWrittenButNotReadIsAppendedToByItsOwner) {
         GTEST_SKIP() << "needs root to run the program as another user";
     }
     constexpr uid_t owner = 65534;
+    const ProgramCopy program_for_the_owner;
+    ASSERT_TRUE(program_for_the_owner.made());
     ASSERT_EQ(chmod(work_dir().c_str(), 0755), 0);
     write_file(results_path(), mondays_file(1));
     ASSERT_EQ(chown(results_path().c_str(), owner, owner), 0);
