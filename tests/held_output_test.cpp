@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program_fixture.hpp"
@@ -96,59 +97,105 @@ TEST_F(HeldOutput, EachPromptIsShownBeforeTheProgramWaitsForItsAnswer) {
     }
 }
 
-TEST_F(HeldOutput, AFileSizeLimitAtEveryPlaceOfASendLeavesTheWholeLinesItTook) {
-    constexpr int dates = 3;  // all of it in one send with the real limit, in several with 300 characters
-    const std::string whole_file = mondays_file(dates);
-    const fs::path input = input_file(mondays_input(dates));
-    // Every place, but where a run starts slowly (under an emulator or the sanitizers), every few places
-    // so that the test keeps its deadline.
+// A stretch of file size limits, `first` to `last`, met with a writer's limit of `buffer` characters (0:
+// the real limit). Each stretch is a test of its own, with a deadline of its own, so that every test keeps
+// it on a busy machine.
+struct LimitStretch {
+    std::size_t buffer;
+    std::size_t first;
+    std::size_t last;
+};
+
+constexpr int stretch_dates = 3;  // all of it in one send with the real limit, in several with 300 characters
+// Fewer places to a stretch where a run starts slowly (under an emulator or the sanitizers).
 #if defined(__SANITIZE_ADDRESS__)
-    const std::size_t step = 3;
+constexpr std::size_t stretch_length = 4;
 #else
-    const std::size_t step = std::string_view(PROGRAM1_EMULATOR).empty() ? 1 : 7;
+constexpr std::size_t stretch_length = std::string_view(PROGRAM1_EMULATOR).empty() ? 16 : 4;
 #endif
+
+std::vector<LimitStretch> every_limit_of_three_dates() {
+    std::vector<LimitStretch> stretches;
+    const std::size_t whole = mondays_file(stretch_dates).size();
     for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
-        for (std::size_t size = 0; size <= whole_file.size(); size += step) {
-            SCOPED_TRACE("buffer " + std::to_string(buffer) + ", file size limit " + std::to_string(size));
-            fs::remove(results_path());
-            const Outcome run =
-                run_on_file(work_dir(), input, deadline, file_size_and_buffer_limit(size, buffer));
-            ASSERT_EQ(run.ending, exited(0));
-            EXPECT_EQ(run.console, mondays_console(dates));
-            EXPECT_EQ(results(), whole_lines_within(whole_file, size));
-            EXPECT_EQ(
-                run.warnings,
-                size < whole_file.size()
-                    ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
-                      "on the console only\n"
-                    : "");
+        for (std::size_t first = 0; first <= whole; first += stretch_length) {
+            stretches.push_back({buffer, first, std::min(first + stretch_length - 1, whole)});
         }
+    }
+    return stretches;
+}
+
+class FileSizeLimit : public ProgramTest, public testing::WithParamInterface<LimitStretch> {};
+
+TEST_P(FileSizeLimit, AtEveryPlaceOfASendLeavesTheWholeLinesItTook) {
+    const LimitStretch& stretch = GetParam();
+    const std::string whole_file = mondays_file(stretch_dates);
+    const fs::path input = input_file(mondays_input(stretch_dates));
+    for (std::size_t size = stretch.first; size <= stretch.last; ++size) {
+        SCOPED_TRACE("file size limit " + std::to_string(size));
+        fs::remove(results_path());
+        const Outcome run =
+            run_on_file(work_dir(), input, deadline, file_size_and_buffer_limit(size, stretch.buffer));
+        ASSERT_EQ(run.ending, exited(0));
+        EXPECT_EQ(run.console, mondays_console(stretch_dates));
+        EXPECT_EQ(results(), whole_lines_within(whole_file, size));
+        EXPECT_EQ(
+            run.warnings,
+            size < whole_file.size()
+                ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
+                  "on the console only\n"
+                : "");
     }
 }
 
-TEST_F(HeldOutput, AKillAtAnyPointLeavesEveryShownDateInTheFile) {
+INSTANTIATE_TEST_SUITE_P(Table, FileSizeLimit, testing::ValuesIn(every_limit_of_three_dates()),
+                         [](const testing::TestParamInfo<LimitStretch>& param_info) {
+                             const LimitStretch& stretch = param_info.param;
+                             return "Buffer" + std::to_string(stretch.buffer) + "From" +
+                                    std::to_string(stretch.first) + "To" + std::to_string(stretch.last);
+                         });
+
+// A kill after `shown` characters of the console, with a writer's limit of `buffer` characters (0: the
+// real limit).
+struct KillPoint {
+    std::size_t buffer;
+    std::size_t shown;
+};
+
+class KillAt : public ProgramTest, public testing::WithParamInterface<KillPoint> {};
+
+TEST_P(KillAt, AnyPointLeavesEveryShownDateInTheFile) {
     constexpr int dates = 6000;  // more than one real send of the console: 1.4 MB
-    const fs::path input = input_file(mondays_input(dates));
-    for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
-        for (const std::size_t shown_bytes : {std::size_t{1}, std::size_t{4096}, std::size_t{100000},
-                                              std::size_t{1100000}, std::size_t{1300000}}) {
-            SCOPED_TRACE("buffer " + std::to_string(buffer) + ", killed after " +
-                         std::to_string(shown_bytes));
-            fs::remove(results_path());
-            const PipedRun run(work_dir(), input,
-                               buffer == 0 ? std::function<void()>([] {}) : buffer_limit(buffer));
-            std::string shown;
-            ASSERT_TRUE(read_at_least(run.console.read_end, shown, shown_bytes, deadline)) << shown.size();
-            kill(run.child, SIGKILL);
-            EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGKILL));
-            shown += read_to_end({run.console.read_end}, deadline)[0];
-            const std::string kept = results();
-            const std::size_t kept_lines = count_of(kept, " falls on a Monday\n");
-            EXPECT_TRUE(kept == mondays_lines(kept_lines) || kept == mondays_file(dates));
-            EXPECT_LE(count_of(shown, monday_1753_console), kept_lines);
-        }
-    }
+    const KillPoint& point = GetParam();
+    const PipedRun run(work_dir(), input_file(mondays_input(dates)),
+                       point.buffer == 0 ? std::function<void()>([] {}) : buffer_limit(point.buffer));
+    std::string shown;
+    ASSERT_TRUE(read_at_least(run.console.read_end, shown, point.shown, deadline)) << shown.size();
+    kill(run.child, SIGKILL);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGKILL));
+    shown += read_to_end({run.console.read_end}, deadline)[0];
+    const std::string kept = results();
+    const std::size_t kept_lines = count_of(kept, " falls on a Monday\n");
+    EXPECT_TRUE(kept == mondays_lines(kept_lines) || kept == mondays_file(dates));
+    EXPECT_LE(count_of(shown, monday_1753_console), kept_lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KillAt,
+    testing::ValuesIn([] {
+        std::vector<KillPoint> points;
+        for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
+            for (const std::size_t shown : {std::size_t{1}, std::size_t{4096}, std::size_t{100000},
+                                            std::size_t{1100000}, std::size_t{1300000}}) {
+                points.push_back({buffer, shown});
+            }
+        }
+        return points;
+    }()),
+    [](const testing::TestParamInfo<KillPoint>& param_info) {
+        return "Buffer" + std::to_string(param_info.param.buffer) + "Shown" +
+               std::to_string(param_info.param.shown);
+    });
 
 TEST_F(HeldOutput, TwoRunsAppendingAtOnceLoseNothing) {
     constexpr int dates = 3000;
