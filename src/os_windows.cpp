@@ -380,7 +380,8 @@ void end_as_signalled() {
 }
 
 #ifdef PROGRAM1_TEST_SEAMS
-// Delivers a Ctrl-C as Windows does, on a thread of its own, and goes on once it has been recorded.
+// Delivers a Ctrl-C as Windows does, on a thread of its own, and goes on once it has been recorded; at a
+// point inside a wait, the wait lasts until the handler has ended the run.
 void test_seam::stop_if_asked(const char* point) {
     if (stop_asked_at(point)) {
         const HANDLE handler = CreateThread(
@@ -391,6 +392,9 @@ void test_seam::stop_if_asked(const char* point) {
         }
         while (arrived_signal == 0) {
             SwitchToThread();
+        }
+        if (waiting) {
+            Sleep(INFINITE);
         }
     }
 }

@@ -57,6 +57,53 @@ protected:
         return result;
     }
 
+#ifdef _WIN32
+    // Runs the program on `input` with its console a pipe whose reader has quit before the program
+    // writes. Returns: its warnings and exit status.
+    ProgramRun run_with_console_reader_gone(const std::string& input) {
+        write_file(root() / "input", input);
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE reader = nullptr;
+        HANDLE writer = nullptr;
+        ProgramRun result;
+        if (!CreatePipe(&reader, &writer, &inherited, 0)) {
+            return result;
+        }
+        CloseHandle(reader);  // the reader has quit
+        const HANDLE in = CreateFileW((root() / "input").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited,
+                                      OPEN_EXISTING, 0, nullptr);
+        const HANDLE errors = CreateFileW((root() / "warnings").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                          &inherited, CREATE_ALWAYS, 0, nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = writer;
+        startup.hStdError = errors;
+        std::wstring command = L"\"" + fs::absolute(PROGRAM1_PATH).wstring() + L"\"";
+        PROCESS_INFORMATION started{};
+        const std::wstring directory = work_dir().wstring();
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
+                           &startup, &started)) {
+            if (WaitForSingleObject(started.hProcess, static_cast<DWORD>(milliseconds_until(deadline_))) ==
+                WAIT_TIMEOUT) {
+                TerminateProcess(started.hProcess, 137);
+                WaitForSingleObject(started.hProcess, INFINITE);
+            }
+            DWORD status = 0;
+            GetExitCodeProcess(started.hProcess, &status);
+            result.exit_status = static_cast<int>(status);
+            CloseHandle(started.hThread);
+            CloseHandle(started.hProcess);
+        }
+        CloseHandle(in);
+        CloseHandle(errors);
+        CloseHandle(writer);
+        result.warnings = read_file(root() / "warnings");
+        return result;
+    }
+#endif
+
 private:
     const fs::path& root() const { return scratch_.path(); }
 
@@ -287,6 +334,13 @@ TEST_F(CtrlC, WithAnswersReadAheadEndsTheRunAtTheNextAnswerWithEveryShownDateInT
 #endif
 
 #ifdef _WIN32
+TEST_F(EndToEnd, AConsoleWhoseReaderQuitIsNotWarnedAbout) {
+    const ProgramRun run_result = run_with_console_reader_gone("1\n1\n1753\nn\nq\n");
+    EXPECT_EQ(run_result.exit_status, 0);
+    EXPECT_EQ(run_result.warnings, "");
+    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+}
+
 TEST_F(EndToEnd, SlashQuestionMarkShowsTheHelpThatNamesTheReadme) {
     const ProgramRun run_result = run_program("", "/?");
     EXPECT_EQ(run_result.exit_status, 0);
