@@ -31,6 +31,9 @@ inline bool stop_asked_at(std::string_view point) {
     return ++times == std::strtol(asked + point.size() + 1, nullptr, 10);
 }
 
+// Windows: the next flush of a file to the disk fails, as a disk that fails its writes makes it fail.
+void fail_next_flush();
+
 // Windows: from now on the disk takes `characters` more and then fails a write as a full disk does,
 // after taking what fits without saying so; below 0, the disk's own room counts again.
 void limit_free_space(long long characters);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
@@ -78,7 +79,20 @@ auto while_waiting(Call call) {
 #ifdef PROGRAM1_TEST_SEAMS
 // How many more characters the disk takes, for tests; below 0, as many as it has room for.
 long long free_space_for_tests = -1;
+// Whether the next flush fails, for tests.
+bool flush_fails_for_tests = false;
 #endif
+
+// Returns: whether the file's data went to the disk.
+bool flush_to_disk(HANDLE file) {
+#ifdef PROGRAM1_TEST_SEAMS
+    if (std::exchange(flush_fails_for_tests, false)) {
+        SetLastError(ERROR_IO_DEVICE);
+        return false;
+    }
+#endif
+    return FlushFileBuffers(file) != 0;
+}
 
 // Returns: the system's message for `error`, with the words a POSIX system uses for the faults both have.
 std::string reason_for(DWORD error) {
@@ -233,6 +247,10 @@ std::size_t before_conversion(std::string_view text, std::size_t converted) {
 void test_seam::limit_free_space(long long characters) {
     free_space_for_tests = characters;
 }
+
+void test_seam::fail_next_flush() {
+    flush_fails_for_tests = true;
+}
 #endif
 
 void prepare_standard_streams() {
@@ -348,7 +366,7 @@ std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, s
 bool flush_and_close(const AppendingFile& appending, std::string& reason) {
     const int descriptor = appending.descriptor;
     const HANDLE file = handle_of(descriptor);
-    bool kept = !is_disk_file(file) || FlushFileBuffers(file) != 0;
+    bool kept = !is_disk_file(file) || flush_to_disk(file);
     if (!kept) {
         reason = reason_for(GetLastError());
     }

@@ -273,13 +273,13 @@ TEST(Reader, ReadsUtf16AsTheTextItHoldsInUtf8) {
 }
 
 #ifndef _WIN32
-TEST(Reader, ReadsUtf16ThatComesOneCharacterAtATime) {
-    // A surrogate pair, and each UTF-16 unit, split across reads.
-    const std::string input = bytes(
-        "\xFF\xFE\x3D\xD8\x00\xDE"
-        "7\0\n\0\x3D\xD8");
+// Returns: what a Reader reads of `input` when it comes through a pipe one character at a time, each only
+// once the one before has been taken.
+std::string read_one_character_at_a_time(const std::string& input) {
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    if (pipe(ends) != 0) {
+        return "no pipe";
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::thread typist([&] {
         for (const char character : input) {
@@ -293,11 +293,24 @@ TEST(Reader, ReadsUtf16ThatComesOneCharacterAtATime) {
         close(ends[1]);
     });
     Reader in(ends[0]);
-    EXPECT_EQ(rest_of(in),
-              "\xF0\x9F\x98\x80"
-              "7\n\xEF\xBF\xBD");
+    std::string read = rest_of(in);
     typist.join();
     close(ends[0]);
+    return read;
+}
+
+TEST(Reader, ReadsUtf16ThatComesOneCharacterAtATime) {
+    // A surrogate pair, and each UTF-16 unit, split across reads.
+    EXPECT_EQ(read_one_character_at_a_time(bytes("\xFF\xFE\x3D\xD8\x00\xDE"
+                                                 "7\0\n\0\x3D\xD8")),
+              "\xF0\x9F\x98\x80"
+              "7\n\xEF\xBF\xBD");
+}
+
+TEST(Reader, SkipsAByteOrderMarkThatComesOneCharacterAtATime) {
+    EXPECT_EQ(read_one_character_at_a_time("\xEF\xBB\xBF"
+                                           "7\n"),
+              "7\n");
 }
 #endif
 

@@ -203,7 +203,7 @@ TEST_F(EndToEnd, KeepsWhatEarlierRunsLeftInTheFile) {
 }
 
 TEST_F(EndToEnd, ALastLineLeftUnfinishedIsSetApartFromThisRunsLines) {
-    const std::string unfinished_tails[] = {"...........      ", std::string("kept\n\0\0\0", 8)};
+    const std::string unfinished_tails[] = {"...........      ", std::string("kept\n\0\0\0", 8), "x"};
     const std::string one_date_after_a_torn_line = as_text("\n" + monday_1753_file + summary(1));
     for (const std::string& tail : unfinished_tails) {
         SCOPED_TRACE(testing::PrintToString(tail));

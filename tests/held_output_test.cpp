@@ -2,6 +2,7 @@
 // shown before the program waits for its answer, the results file must hold every date the console has
 // shown, whatever ends the run, and a send that the file takes only part of must leave whole lines.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -257,6 +258,36 @@ TEST_F(HeldOutput, AFullDiskKeepsTheWholeLinesItTook) {
         "the console only\n");
     EXPECT_GT(kept.size(), 0U);
     EXPECT_EQ(kept, mondays_lines(count_of(kept, "\n")));
+}
+
+TEST_F(HeldOutput, AFileThatFailsAfterManySendsIsWarnedAboutRightAfterTheDateItFailedAt) {
+    // Console and warnings on one pipe, as `2>&1` puts them: the warning comes right after the console line
+    // of the first date the file did not take, wherever in the run that is.
+    constexpr int dates = 40;
+    const std::string console = mondays_console(dates);
+    const std::string warning =
+        "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
+        "only\n";
+    const fs::path input = input_file(mondays_input(dates));
+    for (const rlim_t size : {rlim_t{500}, rlim_t{1000}, rlim_t{1500}}) {
+        SCOPED_TRACE("file size limit " + std::to_string(size));
+        fs::remove(results_path());
+        Pipe both;
+        const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        const pid_t child = start(work_dir(), input_descriptor, both.write_end, both.write_end,
+                                  file_size_and_buffer_limit(size, 300));
+        close(input_descriptor);
+        both.close_write_end();
+        const std::string seen = read_to_end({both.read_end}, deadline)[0];
+        EXPECT_EQ(wait_for_end(child, deadline), exited(0));
+        const std::size_t kept_lines = count_of(results(), " falls on a Monday\n");
+        ASSERT_LT(kept_lines, static_cast<std::size_t>(dates));
+        std::size_t failed_date_shown = 0;
+        for (std::size_t i = 0; i <= kept_lines; ++i) {
+            failed_date_shown = console.find(monday_1753_console, failed_date_shown) + monday_1753_console.size();
+        }
+        EXPECT_EQ(seen, console.substr(0, failed_date_shown) + warning + console.substr(failed_date_shown));
+    }
 }
 
 }  // namespace

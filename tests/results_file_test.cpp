@@ -343,6 +343,27 @@ TEST_F(InjectedFault, WhatIsPutInPlaceWhileTheOpenIsHeldIsJudgedAsOpened) {
     }
 }
 
+TEST_F(InjectedFault, AFifoMadeAtTheMissingNameMeanwhileIsNotOpenedForReading) {
+    // The name is missing when looked at; while the open that creates it is held, a FIFO is made there
+    // and a writer waits in its open. The program must not become its reader: that would let the writer go.
+    const PipedRun run(work_dir(), input_file(mondays_input(1)), without_leak_check, hold_the_first_open());
+    ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
+    ASSERT_EQ(mkfifo(results_path().c_str(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        _exit(open(results_path().c_str(), O_WRONLY) == -1 ? 1 : 0);
+    }
+    ASSERT_TRUE(wait_until(writer, [](pid_t process) { return process_state(process) == 'S'; }, deadline));
+    const std::vector<std::string> texts =
+        read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+    EXPECT_EQ(texts[0], mondays_console(1));
+    EXPECT_EQ(texts[1], refused("No such device or address"));
+    EXPECT_EQ(ending_now(writer), std::nullopt) << "the writer waiting in its open was let go";
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+}
+
 TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
     // One run meets its file size limit in the middle of its second line and is held for a second as it
     // looks at where its file ends; meanwhile another run appends a date and its summary.

@@ -109,6 +109,19 @@ TEST_F(EndingSignals, InTheGapJustBeforeAReadEndsTheRun) {
     }
 }
 
+TEST_F(EndingSignals, JustAfterPartOfAnAnswerWasReadEndsTheRunBeforeItWaitsForTheRest) {
+    // The console is a file, so nothing but the wait for the rest of the month can notice the signal.
+    TypedRun run(work_dir(), deadline, [this] {
+        stop_at("after-read")();
+        console_to(work_dir() / "console")();
+    });
+    run.type("1");
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    signal_and_continue(run.child, SIGTERM);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+    EXPECT_EQ(read_file(work_dir() / "console"), opening + month_prompt);
+}
+
 TEST_F(EndingSignals, InTheGapJustBeforeAWriteThatMayWaitEndsTheRunBeforeIt) {
     TypedRun run(work_dir(), deadline, stop_at("before-write"));  // the console is a pipe
     ASSERT_TRUE(wait_until(run.child, stopped, deadline));

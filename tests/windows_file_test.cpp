@@ -34,7 +34,8 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
     const std::string first = "...............1/1/1753...... falls on a Monday\n";
     const std::string second = "...............1/2/1753..... falls on a Tuesday\n";
     const long long first_on_disk = static_cast<long long>(first.size()) + 1;  // with its carriage return
-    for (const long long room : {0LL, 16LL, first_on_disk, first_on_disk + 16}) {
+    // Up to the carriage return but not its line feed, a whole line, a line and a character of the next.
+    for (const long long room : {0LL, 16LL, first_on_disk - 1, first_on_disk, first_on_disk + 1, first_on_disk + 16}) {
         SCOPED_TRACE(room);
         write_file(file_path(), earlier);
         std::string reason;
@@ -49,6 +50,16 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
         EXPECT_EQ(read_file(file_path()), earlier + kept.substr(0, kept.size() - (kept.empty() ? 0 : 1)) +
                                               (kept.empty() ? "" : "\r\n"));
     }
+}
+
+TEST_F(WindowsFile, AFlushThatFailsIsTold) {
+    std::string reason;
+    const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
+    ASSERT_NE(file.descriptor, -1) << reason;
+    EXPECT_EQ(os::append_whole(file.descriptor, "a whole line\n", file.may_wait, reason), 13U);
+    os::test_seam::fail_next_flush();
+    EXPECT_FALSE(os::flush_and_close(file, reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 TEST_F(WindowsFile, AFileThatCannotBeOpenedIsToldInClearWords) {
