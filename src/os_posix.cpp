@@ -120,7 +120,8 @@ int short_write_reason(off_t end) {
 // (like /tmp, or a team's drop folder of mode 1770 or 1775), as Linux's protected_symlinks,
 // protected_regular=2, protected_fifos=2 and protected_hardlinks refuse them in /tmp; links are judged in a
 // group's sticky directory too, where the kernel does not judge them.
-constexpr std::string_view planted_link = "it is another user's link in a sticky directory that others may write";
+constexpr std::string_view planted_link =
+    "it is another user's link in a sticky directory that others may write";
 constexpr std::string_view another_users_file =
     "it belongs to another user in a sticky directory that others may write";
 constexpr std::string_view other_hard_links =
@@ -170,7 +171,8 @@ std::string reason_for_failed(const Directory& directory, const std::string& nam
     struct stat holder {};
     struct stat now {};
     if (fstat(directory.get(), &holder) == 0 &&
-        fstatat(directory.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !trusted(now.st_uid, holder)) {
+        fstatat(directory.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !trusted(now.st_uid, holder)) {
         if (S_ISLNK(now.st_mode)) {
             return std::string(planted_link);
         }
@@ -198,7 +200,8 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
              std::string& reason) {
     directory.reset(open(path.starts_with('/') ? "/" : ".", look_up_only));
     if (directory.get() == -1) {
-        reason = errno == EACCES && !path.starts_with('/') ? std::string(unsearchable_directory) : reason_for(errno);
+        reason = errno == EACCES && !path.starts_with('/') ? std::string(unsearchable_directory)
+                                                           : reason_for(errno);
         return false;
     }
     for (int links = 0;;) {
@@ -455,9 +458,10 @@ std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, s
     const std::size_t kept = taken == 0 ? 0 : text.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
     struct stat file {};
     const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
-    const bool cut_back = kept == taken || (end != -1 && fstat(descriptor, &file) == 0 &&
-                                            file.st_size == end &&  // nobody has appended after it
-                                            ftruncate(descriptor, end - static_cast<off_t>(taken - kept)) == 0);
+    const bool cut_back =
+        kept == taken ||
+        (end != -1 && fstat(descriptor, &file) == 0 && file.st_size == end &&  // nobody has appended after it
+         ftruncate(descriptor, end - static_cast<off_t>(taken - kept)) == 0);
     reason = reason_for(short_write_reason(end));
     if (!cut_back) {
         reason += std::string(part_of_a_line_left);

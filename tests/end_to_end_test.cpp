@@ -105,7 +105,9 @@ protected:
 #endif
 
 private:
-    const fs::path& root() const { return scratch_.path(); }
+    const fs::path& root() const {
+        return scratch_.path();
+    }
 
     ScratchDirectory scratch_{"program1-e2e"};
     const Clock::time_point deadline_ = test_deadline();  // every run of the test must be done by then

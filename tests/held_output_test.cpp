@@ -140,12 +140,11 @@ TEST_P(FileSizeLimit, AtEveryPlaceOfASendLeavesTheWholeLinesItTook) {
         ASSERT_EQ(run.ending, exited(0));
         EXPECT_EQ(run.console, mondays_console(stretch_dates));
         EXPECT_EQ(results(), whole_lines_within(whole_file, size));
-        EXPECT_EQ(
-            run.warnings,
-            size < whole_file.size()
-                ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
-                  "on the console only\n"
-                : "");
+        EXPECT_EQ(run.warnings,
+                  size < whole_file.size()
+                      ? "program1: warning: cannot write to morvinta.txt: File too large; results are shown "
+                        "on the console only\n"
+                      : "");
     }
 }
 
@@ -181,22 +180,21 @@ TEST_P(KillAt, AnyPointLeavesEveryShownDateInTheFile) {
     EXPECT_LE(count_of(shown, monday_1753_console), kept_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KillAt,
-    testing::ValuesIn([] {
-        std::vector<KillPoint> points;
-        for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
-            for (const std::size_t shown : {std::size_t{1}, std::size_t{4096}, std::size_t{100000},
-                                            std::size_t{1100000}, std::size_t{1300000}}) {
-                points.push_back({buffer, shown});
-            }
-        }
-        return points;
-    }()),
-    [](const testing::TestParamInfo<KillPoint>& param_info) {
-        return "Buffer" + std::to_string(param_info.param.buffer) + "Shown" +
-               std::to_string(param_info.param.shown);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, KillAt, testing::ValuesIn([] {
+                             std::vector<KillPoint> points;
+                             for (const std::size_t buffer : {std::size_t{0}, std::size_t{300}}) {
+                                 for (const std::size_t shown :
+                                      {std::size_t{1}, std::size_t{4096}, std::size_t{100000},
+                                       std::size_t{1100000}, std::size_t{1300000}}) {
+                                     points.push_back({buffer, shown});
+                                 }
+                             }
+                             return points;
+                         }()),
+                         [](const testing::TestParamInfo<KillPoint>& param_info) {
+                             return "Buffer" + std::to_string(param_info.param.buffer) + "Shown" +
+                                    std::to_string(param_info.param.shown);
+                         });
 
 TEST_F(HeldOutput, TwoRunsAppendingAtOnceLoseNothing) {
     constexpr int dates = 3000;
@@ -284,7 +282,8 @@ TEST_F(HeldOutput, AFileThatFailsAfterManySendsIsWarnedAboutRightAfterTheDateItF
         ASSERT_LT(kept_lines, static_cast<std::size_t>(dates));
         std::size_t failed_date_shown = 0;
         for (std::size_t i = 0; i <= kept_lines; ++i) {
-            failed_date_shown = console.find(monday_1753_console, failed_date_shown) + monday_1753_console.size();
+            failed_date_shown =
+                console.find(monday_1753_console, failed_date_shown) + monday_1753_console.size();
         }
         EXPECT_EQ(seen, console.substr(0, failed_date_shown) + warning + console.substr(failed_date_shown));
     }

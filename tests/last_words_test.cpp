@@ -91,16 +91,18 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         ASSERT_NO_FATAL_FAILURE(fill(warnings.write_end));
     }
     const int input = open(input_file(mondays_input(dates)).c_str(), O_RDONLY | O_CLOEXEC);
-    const pid_t child = start(work_dir(), input, terminal ? slave : console.write_end, warnings.write_end, [&c] {
-        setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1);
-        if (c.results == Results::file_too_large) {
-            file_size_limit(10)();
-        }
-    });
+    const pid_t child =
+        start(work_dir(), input, terminal ? slave : console.write_end, warnings.write_end, [&c] {
+            setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1);
+            if (c.results == Results::file_too_large) {
+                file_size_limit(10)();
+            }
+        });
     close(input);
     console.close_write_end();
     warnings.close_write_end();
-    ASSERT_TRUE(wait_until(child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    ASSERT_TRUE(wait_until(
+        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
 
     std::string shown;
     switch (c.console) {
@@ -166,9 +168,10 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SignalWhileComputing,
     testing::Values(
-        SignalCase{"ATerminalWith300CharactersOfRoom", SIGINT, Console::terminal_with_300_free, Results::file, false},
-        SignalCase{"ATerminalWith1500CharactersOfRoom", SIGTERM, Console::terminal_with_1500_free, Results::file,
+        SignalCase{"ATerminalWith300CharactersOfRoom", SIGINT, Console::terminal_with_300_free, Results::file,
                    false},
+        SignalCase{"ATerminalWith1500CharactersOfRoom", SIGTERM, Console::terminal_with_1500_free,
+                   Results::file, false},
         SignalCase{"ASuspendedTerminal", SIGHUP, Console::terminal_suspended, Results::file, false},
         SignalCase{"ASuspendedTerminalAndAStalledResultsFifo", SIGINT, Console::terminal_suspended,
                    Results::fifo_stalled, false},

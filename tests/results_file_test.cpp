@@ -1,7 +1,7 @@
 // Runs the built program with its results file in a sticky directory that others may write (like /tmp, or
-// a team's drop folder), where another user may have planted a link, a file, a FIFO or a hard link, and under faults a file
-// system rarely gives (injected with strace): whatever the kernel's strictest protections would refuse is
-// refused, with one warning and the results on the console; nothing else changes.
+// a team's drop folder), where another user may have planted a link, a file, a FIFO or a hard link, and under
+// faults a file system rarely gives (injected with strace): whatever the kernel's strictest protections would
+// refuse is refused, with one warning and the results on the console; nothing else changes.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ std::string refused(std::string_view why) {
            "; results are shown on the console only\n";
 }
 
-const std::string planted_link = refused("it is another user's link in a sticky directory that others may write");
+const std::string planted_link =
+    refused("it is another user's link in a sticky directory that others may write");
 const std::string another_users =
     refused("it belongs to another user in a sticky directory that others may write");
 const std::string hard_links = refused("it has other hard links in a sticky directory that others may write");
@@ -147,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       link(name, to, other_user);
                   },
                   planted_link, false},
-        PlantCase{"OwnLinkInAGroupsDropFolder", 01770, [](auto name, auto to, auto) { link(name, to, 0); }, "",
-                  true},
+        PlantCase{"OwnLinkInAGroupsDropFolder", 01770, [](auto name, auto to, auto) { link(name, to, 0); },
+                  "", true},
         PlantCase{"AnotherUsersLinkInAGroupsFolderWithoutTheStickyBit", 0770,
                   [](auto name, auto to, auto) { link(name, to, other_user); }, "", true},
         PlantCase{"AnotherUsersLinkFurtherAlongAChain", 01777,
@@ -353,7 +354,8 @@ TEST_F(InjectedFault, AFifoMadeAtTheMissingNameMeanwhileIsNotOpenedForReading) {
     if (writer == 0) {
         _exit(open(results_path().c_str(), O_WRONLY) == -1 ? 1 : 0);
     }
-    ASSERT_TRUE(wait_until(writer, [](pid_t process) { return process_state(process) == 'S'; }, deadline));
+    ASSERT_TRUE(wait_until(
+        writer, [](pid_t process) { return process_state(process) == 'S'; }, deadline));
     const std::vector<std::string> texts =
         read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
     EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
@@ -383,9 +385,10 @@ TEST_F(InjectedFault, ACutBackNeverTakesWhatAnotherRunAppendedMeanwhile) {
     const std::vector<std::string> texts =
         read_to_end({limited.console.read_end, limited.warnings.read_end}, deadline);
     EXPECT_EQ(wait_for_end(limited.child, deadline), exited(0));
-    EXPECT_EQ(texts[1],
-              "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
-              "line; results are shown on the console only\n");
+    EXPECT_EQ(
+        texts[1],
+        "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
+        "line; results are shown on the console only\n");
     // The limited run's cut line stays (it can no longer be told apart); the other run's lines are whole.
     const std::string other_lines = "               7/4/1776.... falls on a Thursday\n" + summary(1);
     EXPECT_TRUE(results().ends_with(other_lines)) << results();
@@ -396,7 +399,8 @@ std::string without_strace_lines(const std::string& warnings) {
     std::string kept;
     for (std::size_t start = 0; start < warnings.size();) {
         const std::size_t end = std::min(warnings.find('\n', start), warnings.size() - 1) + 1;
-        if (std::string_view(warnings).substr(start, end - start).find("strace: ") == std::string_view::npos) {
+        if (std::string_view(warnings).substr(start, end - start).find("strace: ") ==
+            std::string_view::npos) {
             kept += warnings.substr(start, end - start);
         }
         start = end;
@@ -425,9 +429,10 @@ TEST_F(InjectedFault, ACutBackThatFailsIsToldAndTheNextRunSetsThePartApart) {
         },
         inject("inject=ftruncate:error=EIO"));
     EXPECT_EQ(limited.ending, exited(0));
-    EXPECT_EQ(limited.warnings,
-              "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
-              "line; results are shown on the console only\n");
+    EXPECT_EQ(
+        limited.warnings,
+        "program1: warning: cannot write to morvinta.txt: File too large; the file may end in part of a "
+        "line; results are shown on the console only\n");
     const std::string left = mondays_file(3).substr(0, limit);
     EXPECT_EQ(results(), left);
     const Outcome next = run_program(mondays_input(1));

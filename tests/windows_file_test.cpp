@@ -35,7 +35,8 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
     const std::string second = "...............1/2/1753..... falls on a Tuesday\n";
     const long long first_on_disk = static_cast<long long>(first.size()) + 1;  // with its carriage return
     // Up to the carriage return but not its line feed, a whole line, a line and a character of the next.
-    for (const long long room : {0LL, 16LL, first_on_disk - 1, first_on_disk, first_on_disk + 1, first_on_disk + 16}) {
+    for (const long long room :
+         {0LL, 16LL, first_on_disk - 1, first_on_disk, first_on_disk + 1, first_on_disk + 16}) {
         SCOPED_TRACE(room);
         write_file(file_path(), earlier);
         std::string reason;
