@@ -225,7 +225,7 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
             const ssize_t size = readlinkat(directory.get(), name.c_str(), target, sizeof target);
             if (size == -1 && errno == EINVAL) {
                 // No link any more (swapped since the look): look at the name again.
-                path = path.empty() ? name : name + '/' + path;
+                path.insert(0, path.empty() ? name : name + '/');
                 continue;
             }
             if (size <= 0 || static_cast<std::size_t>(size) == sizeof target) {
