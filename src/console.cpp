@@ -32,7 +32,7 @@ int skip_blanks(Reader& in) {
 
 // Throws away the rest of the line: everything up to and with the next line feed or carriage return (a
 // terminal in raw mode, or a file from an old Mac, ends lines with a carriage return alone).
-void discard_line(Reader& in) {
+[[gnu::noinline]] void discard_line(Reader& in) {
     for (int character = in.peek(); character != Reader::end; character = in.peek()) {
         in.take();
         if (character == '\n' || character == '\r') {
@@ -74,32 +74,31 @@ NumberRead read_number(Reader& in, std::int32_t& number) {
 
 // Shows the prompt, then ends the program if an ending signal has arrived: no answer is taken after one,
 // not even one already read ahead.
-void ask(Console& console, std::string_view prompt) {
-    console.out.write(prompt);
+void ask(Console& console, const Prompt& prompt) {
+    console.out.write_within<Prompt::span>(prompt.text.data(), prompt.size);
     os::test_seam::stop_if_asked("at-prompt");  // while the program computes, before it looks for a signal
     os::end_if_signalled();
 }
 
 }  // namespace
 
-std::optional<std::int32_t> read_whole_number(Console& console, std::string_view prompt) {
+std::optional<std::int32_t> read_whole_number(Console& console, const Prompt& prompt) {
     for (;;) {
         ask(console, prompt);
         std::int32_t number = 0;
-        switch (read_number(console.in, number)) {
-            case NumberRead::number:
-                return number;
-            case NumberRead::input_ended:
-                console.out.write("\n");
-                return std::nullopt;
-            case NumberRead::no_number:
-                discard_line(console.in);  // and ask again
-                break;
+        const NumberRead read = read_number(console.in, number);
+        if (read == NumberRead::number) [[likely]] {
+            return number;
         }
+        if (read == NumberRead::input_ended) {
+            console.out.write("\n");
+            return std::nullopt;
+        }
+        discard_line(console.in);  // and ask again
     }
 }
 
-std::optional<char> read_answer(Console& console, std::string_view question) {
+std::optional<char> read_answer(Console& console, const Prompt& question) {
     ask(console, question);
     const int answer = skip_blanks(console.in);
     if (answer == Reader::end) {

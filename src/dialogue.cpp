@@ -11,23 +11,26 @@
 
 namespace {
 
+constexpr Prompt month_prompt = "Please enter a number for the month of a given date: ";
+constexpr Prompt day_prompt = "Please enter a number for the day of a given date: ";
+constexpr Prompt year_prompt = "Please enter a number for the year of a given date: ";
+constexpr Prompt continue_question = "Would you like to continue? (y/n)";
+constexpr Prompt last_letter_prompt = "Have a great day!";
+
 // Writes the three date prompts and reads month, day and year into `date`, in that order.
 // Returns: false when the input ended before the year was read; the date is then unfinished.
 bool read_date(Console& console, DateTriple& date) {
-    const std::optional<std::int32_t> month =
-        read_whole_number(console, "Please enter a number for the month of a given date: ");
+    const std::optional<std::int32_t> month = read_whole_number(console, month_prompt);
     if (!month) {
         return false;
     }
     date.month = *month;
-    const std::optional<std::int32_t> day =
-        read_whole_number(console, "Please enter a number for the day of a given date: ");
+    const std::optional<std::int32_t> day = read_whole_number(console, day_prompt);
     if (!day) {
         return false;
     }
     date.day = *day;
-    const std::optional<std::int32_t> year =
-        read_whole_number(console, "Please enter a number for the year of a given date: ");
+    const std::optional<std::int32_t> year = read_whole_number(console, year_prompt);
     if (!year) {
         return false;
     }
@@ -71,7 +74,7 @@ void run_dialogue(Console& console, Writer& results, const std::function<void()>
                 write_error_line(out);
             }
         }
-        continue_answer = read_answer(console, "Would you like to continue? (y/n)").value_or('n');
+        continue_answer = read_answer(console, continue_question).value_or('n');
     }
 
     write_summary_line(out, processed_count);
@@ -81,6 +84,6 @@ void run_dialogue(Console& console, Writer& results, const std::function<void()>
 
     out.write("This is the end of the program.\n");
     out.write("Type a letter and hit enter\n\n");
-    read_answer(console, "Have a great day!");
+    read_answer(console, last_letter_prompt);
     out.send();
 }

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace {
+
+constexpr Prompt month_reentry = "Please enter a number from 1 to 12 to signify the month: ";
+constexpr Prompt day_reentry = "Please enter a number from 1 to 31 for the day: ";
+constexpr Prompt year_reentry = "Please enter a 4 digit number greater than 1753 for the year: ";
 
 enum class FieldCheck {
     passed,       // in range: left as it is
@@ -16,7 +19,7 @@ enum class FieldCheck {
 
 // Checks one field; a failed one gets "INCORRECT ENTRY" and its re-entry prompt, and the answer takes its
 // place. Returns: what became of the field.
-FieldCheck check_field(Console& console, std::int32_t& field, bool passes, std::string_view reentry_prompt) {
+FieldCheck check_field(Console& console, std::int32_t& field, bool passes, const Prompt& reentry_prompt) {
     if (passes) {
         return FieldCheck::passed;
     }
@@ -33,16 +36,15 @@ FieldCheck check_field(Console& console, std::int32_t& field, bool passes, std::
 
 EntryCheck check_entries(Console& console, DateTriple& date) {
     // A failed month or day is replaced and the date goes on; only the year decides whether it is computed.
-    if (check_field(console, date.month, date.month > 0 && date.month <= 12,
-                    "Please enter a number from 1 to 12 to signify the month: ") == FieldCheck::input_ended) {
+    if (check_field(console, date.month, date.month > 0 && date.month <= 12, month_reentry) ==
+        FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    if (check_field(console, date.day, date.day > 0 && date.day <= 31,
-                    "Please enter a number from 1 to 31 for the day: ") == FieldCheck::input_ended) {
+    if (check_field(console, date.day, date.day > 0 && date.day <= 31, day_reentry) ==
+        FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    switch (check_field(console, date.year, date.year > 1752,
-                        "Please enter a 4 digit number greater than 1753 for the year: ")) {
+    switch (check_field(console, date.year, date.year > 1752, year_reentry)) {
         case FieldCheck::passed:
             return EntryCheck::compute_date;
         case FieldCheck::replaced:

@@ -5,47 +5,62 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr std::size_t month_width = 16;
 constexpr std::size_t phrase_width = 24;
+constexpr std::size_t tail_size = phrase_width + 1;  // the phrase in its dots, and the line end
 
-// Indexed by weekday code - 1.
-constexpr std::string_view weekday_phrases[] = {
-    " falls on a Sunday",   " falls on a Monday", " falls on a Tuesday",  " falls on a Wednesday",
-    " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
-};
+// What ends the result line for each weekday code - 1: the phrase right-aligned in its dots, and the
+// line end, then NUL characters, so that it is copied as one move of a fixed size.
+constexpr std::array<std::array<char, 32>, 7> weekday_tails = [] {
+    constexpr std::string_view phrases[] = {
+        " falls on a Sunday",   " falls on a Monday", " falls on a Tuesday",  " falls on a Wednesday",
+        " falls on a Thursday", " falls on a Friday", " falls on a Saturday",
+    };
+    std::array<std::array<char, 32>, 7> tails{};
+    for (std::size_t code = 0; code < tails.size(); ++code) {
+        const std::string_view phrase = phrases[code];
+        const std::size_t dots = phrase_width - phrase.size();
+        for (std::size_t i = 0; i < dots; ++i) {
+            tails[code][i] = '.';
+        }
+        for (std::size_t i = 0; i < phrase.size(); ++i) {
+            tails[code][dots + i] = phrase[i];
+        }
+        tails[code][phrase_width] = '\n';
+    }
+    return tails;
+}();
 
 }  // namespace
 
 ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code) {
     constexpr std::size_t number_size = 11;  // the longest 32-bit number: "-2147483648"
-    std::array<char, number_size> month;     // only what to_chars fills is read
-    const char* const month_start = month.data();
-    const char* const month_end = std::to_chars(month.data(), month.data() + number_size, date.month).ptr;
-    ResultLine line;  // only what is set here and by write_result_line is read
-    line.fill_size = month_width - static_cast<std::size_t>(month_end - month_start);
-    std::copy(month_start, month_end, line.text.data() + line.fill_size);  // the month ends at column 16
-
-    char* next = line.text.data() + month_width;
+    ResultLine line;
+    char* const start = line.text.data();
+    char* next = std::to_chars(start, start + number_size, date.month).ptr;
+    line.fill_size = ResultLine::month_width - static_cast<std::size_t>(next - start);
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.day).ptr;
     *next++ = '/';
-    next = std::to_chars(next, next + number_size, date.year).ptr;
-    const std::string_view phrase = weekday_phrases[weekday_code - 1];
-    next = std::fill_n(next, phrase_width - phrase.size(), '.');
-    next = std::copy(phrase.begin(), phrase.end(), next);
-    *next++ = '\n';
-    line.size = static_cast<std::size_t>(next - line.text.data());
+    next = std::to_chars(next, next + number_size, date.year).ptr;  // at most 35 characters in
+    const auto& tail = weekday_tails[static_cast<std::size_t>(weekday_code - 1)];
+    std::memcpy(next, tail.data(), tail.size());
+    line.size = static_cast<std::size_t>(next - start) + tail_size;
     return line;
 }
 
-void write_result_line(Writer& out, char month_fill, ResultLine& line) {
-    std::fill_n(line.text.data(), line.fill_size, month_fill);
-    out.write({line.text.data(), line.size});
+void write_result_line(Writer& out, char month_fill, const ResultLine& line) {
+    static_assert(ResultLine::month_width + ResultLine::span <= Writer::slack);
+    const std::size_t size = line.fill_size + line.size;
+    char* const at = out.room(size);
+    std::memset(at, month_fill, ResultLine::month_width);  // the fill, and the columns the month takes
+    std::memcpy(at + line.fill_size, line.text.data(), ResultLine::span);
+    out.hold(size);
 }
 
 void write_error_line(Writer& out) {

@@ -39,16 +39,40 @@ public:
     // Collects everything written in `memory`, at each send.
     explicit Writer(std::string& memory, std::size_t limit = default_limit);
 
-    // Holds `text`, sending what is held first when it does not fit in the limit.
-    void write(std::string_view text) {
-        if (text.size() > capacity_ - held_size_) {
-            make_room(text.size());
+    // How many characters past the limit a writer's block has room for, so that a short text can be
+    // copied as one move of a fixed size whatever its own size.
+    static constexpr std::size_t slack = 128;
+
+    // Returns: where the next `size` characters go, sending what is held first when they do not fit in
+    // the limit; up to `size` + slack characters may be put there. They are held once hold() is called.
+    char* room(std::size_t size) {
+        if (size > capacity_ - held_size_) {
+            make_room(size);
         }
-        std::memcpy(held_.get() + held_size_, text.data(), text.size());
-        held_size_ += text.size();
+        return held_.get() + held_size_;
+    }
+
+    // Holds the `size` characters put where room(size) pointed.
+    void hold(std::size_t size) {
+        held_size_ += size;
         if (behind_ != nullptr) {
             marks_.push_back({held_size_, behind_->position()});
         }
+    }
+
+    // Holds `text`, sending what is held first when it does not fit in the limit.
+    void write(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        hold(text.size());
+    }
+
+    // Holds the first `size` characters of `text`, which has `span` characters to read (a constant): copied
+    // as one move of that fixed size. Preconditions: size <= span.
+    template <std::size_t span>
+    void write_within(const char* text, std::size_t size) {
+        static_assert(span <= slack);
+        std::memcpy(room(size), text, span);
+        hold(size);
     }
 
     // Sends everything held: first what `ahead` holds (see send_after), then its own.
@@ -106,7 +130,7 @@ private:
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;
     std::size_t capacity_ = 0;  // the limit, or the longest text written when that is longer
-    std::unique_ptr<char[]> held_ = unset_block(0);  // never null
+    std::unique_ptr<char[]> held_ = unset_block(slack);  // never null; capacity_ + slack characters
     std::size_t held_size_ = 0;
     std::size_t sent_ = 0;            // how much of held_ has gone already
     std::size_t written_before_ = 0;  // characters written before held_
