@@ -77,15 +77,15 @@ std::pair<std::size_t, std::size_t> utf16_to_utf8(std::string_view utf16, bool b
 
 }  // namespace
 
-Reader::Reader(std::string_view input) : block_(input.begin(), input.end()), size_(input.size()) {
+Reader::Reader(std::string_view input) : block_(input.begin(), input.end()) {
     ended_ = true;
     encoding_ = Encoding::bytes;
     if (const Encoding utf16 = utf16_marked(input); utf16 != Encoding::bytes) {
         block_.resize(input.size() / 2 * 3 + 3);  // UTF-8 takes at most 3 characters for 2 of UTF-16
         const std::string_view text = input.substr(utf16_little_endian_mark.size());
-        size_ = utf16_to_utf8(text, utf16 == Encoding::utf16_big_endian, true, block_.data()).second;
-    } else if (input.starts_with(byte_order_mark)) {
-        next_ = byte_order_mark.size();
+        hold(0, utf16_to_utf8(text, utf16 == Encoding::utf16_big_endian, true, block_.data()).second);
+    } else {
+        hold(input.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, input.size());
     }
 }
 
@@ -114,10 +114,11 @@ void Reader::decide_encoding() {
     // mark at first, so that the rest of a UTF-16 input is read in binary mode; elsewhere no more than
     // what the UTF-16 buffer holds.
     const std::size_t first_read = os::reads_in_text_mode ? 2 : block_.size() / 2;
+    std::size_t filled = 0;  // how much of the block was read
     for (;;) {
-        const std::size_t got = read_raw(block_.data() + size_, size_ < 2 ? first_read - size_ : 1);
-        size_ += got;
-        const std::string_view start(block_.data(), size_);
+        const std::size_t got = read_raw(block_.data() + filled, filled < 2 ? first_read - filled : 1);
+        filled += got;
+        const std::string_view start(block_.data(), filled);
         if (const Encoding utf16 = utf16_marked(start); utf16 != Encoding::bytes) {
             encoding_ = utf16;
             os::read_in_binary(descriptor_);
@@ -125,35 +126,32 @@ void Reader::decide_encoding() {
             const std::string_view text = start.substr(utf16_little_endian_mark.size());
             utf16_size_ = text.size();
             std::copy(text.begin(), text.end(), utf16_.begin());
-            size_ = 0;
+            hold(0, 0);
             return;
         }
         const bool may_be_a_mark =
-            got > 0 && size_ < byte_order_mark.size() &&
+            got > 0 && filled < byte_order_mark.size() &&
             (byte_order_mark.starts_with(start) || utf16_little_endian_mark.starts_with(start) ||
              utf16_big_endian_mark.starts_with(start));
         if (!may_be_a_mark) {
-            next_ = start.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+            hold(start.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, filled);
             return;
         }
     }
 }
 
 bool Reader::refill() {
-    next_ = 0;
-    size_ = 0;
     if (encoding_ == Encoding::undecided) {
         decide_encoding();
-        if (next_ < size_) {
+        if (next_ != end_) {
             return true;
         }
     }
     if (encoding_ != Encoding::bytes) {
         return refill_from_utf16();
     }
-    next_ = 0;
-    size_ = read_raw(block_.data(), block_.size());
-    return size_ > 0;
+    hold(0, read_raw(block_.data(), block_.size()));
+    return next_ != end_;
 }
 
 bool Reader::refill_from_utf16() {
@@ -163,9 +161,9 @@ bool Reader::refill_from_utf16() {
         std::copy(utf16_.begin() + static_cast<std::ptrdiff_t>(used),
                   utf16_.begin() + static_cast<std::ptrdiff_t>(utf16_size_), utf16_.begin());
         utf16_size_ -= used;
-        size_ = made;
-        if (size_ > 0 || ended_) {
-            return size_ > 0;
+        hold(0, made);
+        if (made > 0 || ended_) {
+            return made > 0;
         }
         utf16_size_ += read_raw(utf16_.data() + utf16_size_, utf16_.size() - utf16_size_);
     }

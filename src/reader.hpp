@@ -21,13 +21,17 @@ public:
     explicit Reader(int descriptor) : descriptor_(descriptor), block_(65536) {}
     // The whole input at once, for the tests and the fuzzer.
     explicit Reader(std::string_view input);
+    Reader(const Reader&) = delete;  // it points into its own block
+    Reader& operator=(const Reader&) = delete;
+    Reader(Reader&&) = default;  // the block moves with it
+    Reader& operator=(Reader&&) = default;
 
     // From now on, everything `out` holds is sent before each read that may wait: the one place where
     // the program waits for input.
     void send_before_each_read(Writer& out) { said_before_each_read_ = &out; }
 
     // Returns: the next character (0 to 255), left in place; `end` once the input has ended.
-    int peek() { return next_ < size_ || refill() ? static_cast<unsigned char>(block_[next_]) : end; }
+    int peek() { return next_ != end_ || refill() ? static_cast<unsigned char>(*next_) : end; }
 
     // Takes the character that peek() gave. Preconditions: it was not `end`.
     void take() { ++next_; }
@@ -37,6 +41,12 @@ private:
 
     // Returns: the UTF-16 encoding whose byte-order mark `start` begins with; bytes when it has none.
     static Encoding utf16_marked(std::string_view start);
+
+    // Makes the characters of the block from `from` to `to` the ones to take.
+    void hold(std::size_t from, std::size_t to) {
+        next_ = block_.data() + from;
+        end_ = block_.data() + to;
+    }
 
     // Reads the next block. Returns: whether it holds a character to take.
     bool refill();
@@ -54,8 +64,8 @@ private:
 
     int descriptor_ = -1;  // -1: nothing more to read
     std::vector<char> block_;
-    std::size_t next_ = 0;
-    std::size_t size_ = 0;
+    const char* next_ = nullptr;  // the next character to take, in block_
+    const char* end_ = nullptr;   // the end of what was read into block_
     Encoding encoding_ = Encoding::undecided;
     std::vector<char> utf16_;     // UTF-16 input read, not yet turned into UTF-8
     std::size_t utf16_size_ = 0;  // how much of utf16_ holds it
