@@ -4,7 +4,20 @@
 # THIRD-PARTY-NOTICES.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_PROGRAM1_SOURCE_DATE_EPOCH}")  # every date in the packages
 if(CPACK_INSTALLED_DIRECTORIES)
-  set(CPACK_INSTALL_SCRIPTS "${CPACK_SOURCE_INSTALL_SCRIPTS}")  # the sources and the file of their date
+  # The source package: what git tracks at the commit (git archive), and the file of its date; nothing
+  # else that lies in the clone (a results file of the quick start, a fuzzer's finding, a build folder).
+  set(tracked "${CPACK_PROGRAM1_BUILD_DIR}/tracked-sources")
+  file(REMOVE_RECURSE "${tracked}")
+  file(MAKE_DIRECTORY "${tracked}")
+  execute_process(
+    COMMAND sh -c [[git -c "safe.directory=$0" -c tar.umask=022 -C "$0" archive --format=tar HEAD | tar -x -p -C "$1"]]
+            "${CPACK_PROGRAM1_SOURCE_DIR}" "${tracked}"
+    RESULT_VARIABLE failed ERROR_VARIABLE complaint)
+  if(failed)
+    message(FATAL_ERROR "A source package is made from what git tracks, and git could not give it: ${complaint}")
+  endif()
+  set(CPACK_INSTALLED_DIRECTORIES "${tracked};/")
+  set(CPACK_INSTALL_SCRIPTS "${CPACK_SOURCE_INSTALL_SCRIPTS}")  # the file of the sources' date
   return()
 endif()
 if(NOT CPACK_PROGRAM1_PACKAGES)
