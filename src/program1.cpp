@@ -14,7 +14,7 @@
 namespace {
 
 const std::string usage =
-    "Usage: program1 [OPTION]\n"
+    "Usage: program1 [OPTION]...\n"
     "Ask for a month, a day and a year, and tell on which day of the week the date\n"
     "falls in the Gregorian calendar; ask for another date while the answer is y.\n"
     "Every computed date and each run's count of dates are appended to the file\n"

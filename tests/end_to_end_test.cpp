@@ -238,7 +238,7 @@ struct ArgumentCase {
     std::string warnings;      // all of standard error
 };
 
-const std::string usage_start = "Usage: program1 [OPTION]\n";
+const std::string usage_start = "Usage: program1 [OPTION]...\n";
 const std::string version_start = "program1 " PROGRAM1_VERSION "\nCopyright (C) 2026 The program1 authors\n";
 
 // Returns: what getopt's users see on standard error for a refused argument.
