@@ -21,7 +21,8 @@ inline std::unique_ptr<char[]> unset_block(std::size_t size) {
 // input (see Reader), when the next text would take it past its limit, and when asked to. A regular file gets
 // all that is held in one call of the send function; a pipe, FIFO or terminal gets it in pieces of at
 // most os::atomic_write_size, each ending at a line end where one is in reach, so a pipe takes each piece
-// whole or not at all and never half a line. (The tests and the fuzzer collect it in memory instead.)
+// whole or not at all and never half a line; only a terminal, at the last words (send_without_waiting),
+// may take part of a piece. (The tests and the fuzzer collect it in memory instead.)
 // The first send that fails is reported once; from then on everything written is dropped.
 class Writer {
 public:
@@ -78,8 +79,8 @@ public:
     // Sends everything held: first what `ahead` holds (see send_after), then its own.
     void send();
 
-    // Sends what can go at once, as the program ends by a signal: first what `ahead` takes at once, then
-    // its own, as far as what `ahead` took.
+    // Sends what can go at once, as the program ends by a signal, and drops the rest: first what `ahead`
+    // takes at once, then its own, as far as what `ahead` took. Nothing here waits (os::write_at_once).
     void send_without_waiting();
 
     // From now on `ahead` (the results file) sends what it holds before this writer (the console) does,
