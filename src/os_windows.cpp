@@ -313,8 +313,7 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
     // Windows cannot write to a console or pipe without waiting: the console event's handler ends the run
     // when such a write takes too long.
     ++last_words_writes;
-    const std::size_t written =
-        before_conversion(text, write_rest(file, with_windows_line_ends(text), false, reason));
+    const std::size_t written = write_all(descriptor, text, false, reason);
     ++last_words_writes;
     return written;
 }

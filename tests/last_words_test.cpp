@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -36,16 +37,6 @@ struct SignalCase {
     Results results;
     bool errors_stalled;  // standard error a full pipe that nobody reads
 };
-
-// Writes to the pipe or FIFO `descriptor` until it takes no more.
-void fill(int descriptor) {
-    const int flags = fcntl(descriptor, F_GETFL);
-    ASSERT_EQ(fcntl(descriptor, F_SETFL, flags | O_NONBLOCK), 0);
-    const std::string filler(4096, 'x');
-    while (write(descriptor, filler.data(), filler.size()) > 0) {
-    }
-    ASSERT_EQ(fcntl(descriptor, F_SETFL, flags), 0);
-}
 
 // Fills the terminal whose reading side is `master` and writing side `path` until it takes nothing more,
 // through a description of the test's own, then reads `room` characters from it, so that it has about that
@@ -82,13 +73,13 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         ASSERT_NE(fifo_reader, -1);
         if (c.results == Results::fifo_stalled) {
             const int filler = open(results_path().c_str(), O_WRONLY | O_CLOEXEC);
-            ASSERT_NO_FATAL_FAILURE(fill(filler));
+            ASSERT_NO_FATAL_FAILURE(fill_pipe(filler));
             close(filler);
         }
     }
     Pipe warnings;
     if (c.errors_stalled) {
-        ASSERT_NO_FATAL_FAILURE(fill(warnings.write_end));
+        ASSERT_NO_FATAL_FAILURE(fill_pipe(warnings.write_end));
     }
     const int input = open(input_file(mondays_input(dates)).c_str(), O_RDONLY | O_CLOEXEC);
     const pid_t child =
@@ -136,12 +127,10 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         fifo_kept += read_to_end({fifo_reader}, deadline)[0];
         close(fifo_reader);
     }
-    const std::string kept = c.results == Results::file ? results()
-                             : c.results == Results::file_too_large
-                                 ? results()
-                                 : fifo_kept.substr(fifo_kept.find_first_not_of('x') == std::string::npos
-                                                        ? fifo_kept.size()
-                                                        : fifo_kept.find_first_not_of('x'));
+    // What the FIFO took after the filler it held before the run.
+    const std::string kept =
+        fifo_reader != -1 ? fifo_kept.substr(std::min(fifo_kept.find_first_not_of('x'), fifo_kept.size()))
+                          : results();
     const std::size_t kept_lines = count_of(kept, " falls on a Monday\n");
     EXPECT_EQ(kept, mondays_lines(kept_lines)) << "only whole lines, and no summary";
     switch (c.results) {

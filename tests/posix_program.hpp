@@ -3,6 +3,7 @@
 // Runs the built program as a child process with the descriptors a test gives it, on a POSIX system.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -280,6 +281,17 @@ inline bool read_at_least(int descriptor, std::string& text, std::size_t size, C
         }
     }
     return true;
+}
+
+// Writes to the pipe or FIFO `descriptor` until it takes no more, through it made non-blocking for the
+// while.
+inline void fill_pipe(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    ASSERT_EQ(fcntl(descriptor, F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string filler(4096, 'x');
+    while (write(descriptor, filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(descriptor, F_SETFL, flags), 0);
 }
 
 struct Pipe {

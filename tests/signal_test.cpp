@@ -245,11 +245,7 @@ TEST_F(EndingSignals, TwoPendingAtOnceEndTheRunByTheOneDeliveredFirst) {
 TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {
     fs::create_directory(results_path());  // a warning is due as soon as the run starts
     Pipe input, console, warnings;
-    ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, O_NONBLOCK), 0);
-    const std::string filler(4096, 'x');
-    while (write(warnings.write_end, filler.data(), filler.size()) > 0) {
-    }
-    ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(fill_pipe(warnings.write_end));
     const pid_t child = start_on(work_dir(), input, console, warnings);
     ASSERT_TRUE(wait_until(child, waits_to_write, deadline));
     kill(child, SIGTERM);
