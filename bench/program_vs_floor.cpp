@@ -5,7 +5,7 @@
 // truncated or removed and the disks are synced, so the clock times only the run. Prints the medians, the
 // median ratios with their spread, and the machine's load; then the programs' peak memory from 1,000 to
 // 10,000,000 dates.
-// Usage: program_vs_floor FLOOR PROGRAM... [--runs N]
+// Usage: program_vs_floor FLOOR PROGRAM... [--runs N] (a PROGRAM that is not built is left out, with a word)
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -190,7 +190,15 @@ int main(int argc, char** argv) {
     const std::string floor = fs::absolute(words[0]).string();
     std::vector<std::string> programs;
     for (std::size_t i = 1; i < words.size(); ++i) {
+        if (access(words[i].c_str(), X_OK) != 0) {
+            std::printf("%s is not built: left out\n", words[i].c_str());
+            continue;
+        }
         programs.push_back(fs::absolute(words[i]).string());
+    }
+    if (programs.empty()) {
+        std::fprintf(stderr, "no program to time\n");
+        return 2;
     }
 
     const fs::path directory = fs::temp_directory_path() / ("program1-bench-" + std::to_string(getpid()));
