@@ -36,3 +36,18 @@ endif()
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CPACK_PROGRAM1_BUILD_DIR};program1;program;/"
     "${CPACK_PROGRAM1_BUILD_DIR};program1;${package_part};/")
+# The debug symbols of the package build go to packages of their own, made as each system makes them: a
+# program1-dbgsym .ddeb split out by cpack (and made again by packaging/debug_symbol_package.cmake), and a
+# program1-debuginfo RPM split out by rpmbuild's find-debuginfo. Each strips the program it packages.
+if(CPACK_PROGRAM1_DEBUG_SYMBOL_PACKAGES AND package_part STREQUAL "debian")
+  set(CPACK_STRIP_FILES OFF)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+elseif(CPACK_PROGRAM1_DEBUG_SYMBOL_PACKAGES AND package_part STREQUAL "rpm")
+  find_program(PROGRAM1_EU_STRIP eu-strip)
+  if(NOT PROGRAM1_EU_STRIP)
+    message(FATAL_ERROR "The debuginfo RPM is split out by rpmbuild's find-debuginfo, which needs eu-strip "
+                        "(the Debian package elfutils), and there is none.")
+  endif()
+  set(CPACK_STRIP_FILES OFF)
+  string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%debug_package")
+endif()
