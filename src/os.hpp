@@ -70,13 +70,15 @@ AppendingFile open_for_appending(const char* path, std::string& reason);
 // a regular file's write never does, and only a regular file can be cut back.
 bool write_may_wait(int descriptor);
 
-// Writes as much of `text` as the descriptor takes at once, without ever waiting, for the last words: a
-// pipe or FIFO a piece of at most atomic_write_size whole or not at all, a terminal any part of it, a
-// regular file all of it. What would wait is not written; on POSIX systems through an open file
-// description of the program's own that does not wait, so the one it shares with its parent keeps its
-// flags (where the system refuses such a reopen, a pipe is written only while it has room, a socket
-// without waiting, anything else not at all). Returns: how much of `text` was written; `reason` says
-// why not all when it failed, and stays empty when the rest would only have waited.
+// Writes as much of `text` as the descriptor takes at once, without ever waiting, for the last words, and
+// only where the program's own writes go: a pipe or FIFO a piece of at most atomic_write_size whole or not
+// at all, a terminal any part of it, a regular file or anything else with an offset all of it, through the
+// descriptor itself, a descriptor not open for writing nothing. A pipe, FIFO or terminal is written on
+// POSIX systems through an open file description of the program's own that does not wait, so the one it
+// shares with its parent keeps its flags (where the system refuses such a reopen, a pipe is written only
+// while it has room, a terminal not at all); a socket without waiting; another device only when its
+// descriptor does not wait. Returns: how much of `text` was written; `reason` says why not all when it
+// failed, and stays empty when the rest would only have waited.
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason);
 
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
@@ -99,8 +101,9 @@ bool flush_and_close(const AppendingFile& file, std::string& reason);
 
 // Reads up to `capacity` characters, waiting for input when none is there yet; an ending signal that came
 // before the call or comes while it waits ends the program. A carriage return is passed on as it comes.
-// Returns: the number of characters read; 0 at the end of the input; -1 on a read error.
-std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity);
+// Returns: the number of characters read; 0 at the end of the input; -1 on a read error, which `reason`
+// then names.
+std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason);
 
 // Whether read_some reads the console in a text mode that changes what it reads (Windows).
 extern const bool reads_in_text_mode;
@@ -109,9 +112,9 @@ extern const bool reads_in_text_mode;
 // a 0x1A inside a UTF-16 character does not end it). Nothing on POSIX systems, which have no text mode.
 void read_in_binary(int descriptor);
 
-// The ending signal (POSIX) or console event (Windows: Ctrl-C, Ctrl-Break, the console window closed)
-// that has arrived; 0 while none has. Only its handler sets it (on Windows, on a thread of its own); a
-// lock-free atomic may be used in a signal handler.
+// The first ending signal (POSIX) or console event (Windows: Ctrl-C, Ctrl-Break, the console window
+// closed) that has arrived, the one the run ends by; 0 while none has. Only its handler sets it (on
+// Windows, on a thread of its own); a lock-free atomic may be used in a signal handler.
 extern std::atomic<int> arrived_signal;
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -138,6 +141,10 @@ inline void say_last_words_once() {
 // Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has
 // arrived.
 [[noreturn]] void end_as_signalled();
+
+// For the program's last steps, after its last look (freeing its memory, exiting): ends the program as
+// an ending signal asks when one has arrived, and from then on one ends it at once, so that none is lost.
+void end_at_once_on_signal();
 
 // Ends the program as an ending signal asks when one has arrived; returns otherwise.
 inline void end_if_signalled() {

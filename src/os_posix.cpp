@@ -45,10 +45,14 @@ void raise_as_default(int signal_number) {
     (void)raise(signal_number);
 }
 
+// Records the first ending signal, the one the run ends by; a later one changes nothing. While the
+// program waits, the first ends it at once (a later one that comes in its handler's wake raises the first
+// again, so the run still ends by that).
 extern "C" void on_ending_signal(int signal_number) {
-    arrived_signal = signal_number;
+    int none = 0;
+    (void)arrived_signal.compare_exchange_strong(none, signal_number);
     if (waiting != 0) {
-        raise_as_default(signal_number);
+        raise_as_default(arrived_signal);
     }
 }
 
@@ -255,9 +259,10 @@ bool resolve(std::string path, Directory& directory, std::string& name, bool& fo
     }
 }
 
-// Returns: a descriptor for what `descriptor` writes to, with an open file description of its own that
-// never waits (O_NONBLOCK), made once for each descriptor and kept until the program ends; -1 when the
-// system refuses to reopen it (another user's pipe or terminal, a socket).
+// Returns: a descriptor for the pipe, FIFO or terminal that `descriptor` writes to, with an open file
+// description of its own that never waits (O_NONBLOCK), made once for each descriptor and kept until the
+// program ends; -1 when the system refuses to reopen it (another user's pipe or terminal). Only for what
+// has no offset: a reopened file would be written from its start.
 int descriptor_without_waiting(int descriptor) {
     struct Reopened {
         int descriptor;
@@ -396,28 +401,42 @@ bool write_may_wait(int descriptor) {
 
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
     struct stat file {};
-    if (fstat(descriptor, &file) == -1) {
+    const int status_flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &file) == -1 || status_flags == -1) {
         reason = reason_for(errno);
         return 0;
     }
-    if (S_ISREG(file.st_mode)) {
+    if ((status_flags & O_ACCMODE) == O_RDONLY) {
+        reason = reason_for(EBADF);  // as every write to it fails
+        return 0;
+    }
+    // Anything with an offset (a regular file, a block device) is written where the program's writes go,
+    // through its own descriptor: it never waits for a reader.
+    if (S_ISREG(file.st_mode) || lseek(descriptor, 0, SEEK_CUR) != -1) {
         return write_all(descriptor, text, false, reason);
     }
     ssize_t written = -1;
-    const int unwaiting = descriptor_without_waiting(descriptor);
-    if (unwaiting != -1) {
-        written = write(unwaiting, text.data(), text.size());
-    } else if (S_ISSOCK(file.st_mode)) {
+    if (S_ISSOCK(file.st_mode)) {
         written = send(descriptor, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    } else if (S_ISFIFO(file.st_mode) && text.size() <= atomic_write_size) {
-        // Another user's pipe, which may not be reopened: it has room for such a piece when poll says so
-        // (unless another writer fills it in between).
-        pollfd ready{descriptor, POLLOUT, 0};
-        if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0) {
-            written = write(descriptor, text.data(), text.size());
+    } else if (const bool pipe = S_ISFIFO(file.st_mode); pipe || isatty(descriptor) == 1) {
+        // A pipe, FIFO or terminal has no offset: a description of the program's own writes where the
+        // original does.
+        if (const int unwaiting = descriptor_without_waiting(descriptor); unwaiting != -1) {
+            written = write(unwaiting, text.data(), text.size());
+        } else if (pipe && text.size() <= atomic_write_size) {
+            // Another user's pipe, which may not be reopened: it has room for such a piece when poll says
+            // so (unless another writer fills it in between).
+            pollfd ready{descriptor, POLLOUT, 0};
+            if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0) {
+                written = write(descriptor, text.data(), text.size());
+            }
+        } else {
+            return 0;  // another user's terminal: any write may wait
         }
+    } else if ((status_flags & O_NONBLOCK) != 0) {
+        written = write(descriptor, text.data(), text.size());  // another device that never waits
     } else {
-        return 0;  // another user's terminal or device: any write may wait
+        return 0;  // another device: any write may wait
     }
     if (written == -1) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -498,20 +517,30 @@ const bool reads_in_text_mode = false;
 
 void read_in_binary(int /*descriptor*/) {}
 
-std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason) {
     for (;;) {
         const ssize_t got = while_waiting([=] {
             test_seam::stop_if_asked("before-read");  // between the look for a signal and the wait
             return read(descriptor, buffer, capacity);
         });
         test_seam::stop_if_asked("after-read");
-        if (got >= 0 || !ready_to_retry(descriptor, POLLIN)) {
+        if (got >= 0) {
             return got;
+        }
+        if (!ready_to_retry(descriptor, POLLIN)) {
+            reason = reason_for(errno);
+            return -1;
         }
     }
 }
 
 std::atomic<int> arrived_signal{0};
+
+void end_at_once_on_signal() {
+    // As in a wait: the handler sees `waiting` set, or this look sees the signal it recorded.
+    waiting = 1;
+    end_if_signalled();
+}
 
 void end_as_signalled() {
     const int signal_number = arrived_signal;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,7 +53,8 @@ constexpr DWORD longest_last_write_ms = 50;
 // of the last words wait, it ends the run itself, so one Ctrl-C is always enough; and after a close,
 // Windows would end the program a few seconds after the handler returned.
 BOOL WINAPI on_console_event(DWORD event) {
-    arrived_signal = static_cast<int>(event) + 1;
+    int none = 0;
+    (void)arrived_signal.compare_exchange_strong(none, static_cast<int>(event) + 1);  // the first is kept
     for (;;) {
         if (waiting) {
             ExitProcess(control_c_exit);
@@ -383,13 +385,25 @@ void read_in_binary(int descriptor) {
     (void)_setmode(descriptor, _O_BINARY);
 }
 
-std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason) {
+    _doserrno = 0;
     const int got = while_waiting([=] {
         test_seam::stop_if_asked("before-read");  // between the look for an event and the wait
         return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
     });
     test_seam::stop_if_asked("after-read");
+    if (got == -1) {
+        // The system's own error, where the C runtime kept one, says more than errno.
+        const unsigned long system_error = _doserrno;
+        reason = system_error != 0 ? reason_for(static_cast<DWORD>(system_error)) : std::strerror(errno);
+    }
     return got;
+}
+
+void end_at_once_on_signal() {
+    // As in a wait: the handler sees `waiting` set, or this look sees the event it recorded.
+    waiting = true;
+    end_if_signalled();
 }
 
 void end_as_signalled() {

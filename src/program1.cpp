@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
     }
     os::prepare_standard_streams();
     ResultsFile results(results_file_name);
-    Console console{Reader(os::standard_input),
+    Console console{Reader(os::standard_input,
+                           [](const std::string& reason) {
+                               write_warning("read standard input", reason, "taken as the end of the input");
+                           }),
                     Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
                            [](const std::string& reason) {
                                if (reason != os::reader_gone) {  // a reader that quit wants no more
@@ -82,6 +85,6 @@ int main(int argc, char** argv) {
     console_output = &console.out;
     os::set_last_words(say_last_words);
     run_dialogue(console, results.writer(), [&results] { results.close(); });
-    os::end_if_signalled();  // one that came after the last answer
+    os::end_at_once_on_signal();  // one that came after the last answer, or comes while the program exits
     return 0;
 }

@@ -103,8 +103,12 @@ std::size_t Reader::read_raw(char* into, std::size_t capacity) {
     if (said_before_each_read_ != nullptr) {
         said_before_each_read_->send();
     }
-    const std::ptrdiff_t got = os::read_some(descriptor_, into, capacity);
+    std::string reason;
+    const std::ptrdiff_t got = os::read_some(descriptor_, into, capacity, reason);
     ended_ = got <= 0;
+    if (got < 0 && report_failure_) {
+        report_failure_(reason);
+    }
     return ended_ ? 0 : static_cast<std::size_t>(got);
 }
 

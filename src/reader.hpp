@@ -4,7 +4,10 @@
 // turned into UTF-8.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Writer;
@@ -13,12 +16,16 @@ class Writer;
 // (as Windows Notepad saves a file) is skipped. An input that starts with a UTF-16 byte-order mark, little-
 // or big-endian (as Windows PowerShell 5 and Notepad's "Unicode" save a file), is read as the text it holds,
 // turned into UTF-8; a character that cannot be told (half a surrogate pair, an odd last byte) becomes
-// U+FFFD. The first end of the input (or read error) is final.
+// U+FFFD. The first end of the input is final; a read error is reported once and ends the input as well.
 class Reader {
 public:
     static constexpr int end = -1;
 
-    explicit Reader(int descriptor) : descriptor_(descriptor), block_(65536) {}
+    // Takes why a read failed, in the system's words.
+    using ReportFailure = std::function<void(const std::string& reason)>;
+
+    explicit Reader(int descriptor, ReportFailure report_failure = {})
+        : descriptor_(descriptor), block_(65536), report_failure_(std::move(report_failure)) {}
     // The whole input at once, for the tests and the fuzzer.
     explicit Reader(std::string_view input);
     Reader(const Reader&) = delete;  // it points into its own block
@@ -71,4 +78,5 @@ private:
     std::size_t utf16_size_ = 0;  // how much of utf16_ holds it
     bool ended_ = false;
     Writer* said_before_each_read_ = nullptr;
+    ReportFailure report_failure_;
 };

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/loop.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "program_fixture.hpp"
@@ -24,19 +27,39 @@ namespace fs = std::filesystem;
 using namespace texts;
 using namespace posix_program;
 
-constexpr int dates = 3000;  // read in one block; the signal comes at the 201st prompt, 50 dates in
-constexpr const char* stop_at_prompt = "at-prompt:201";
+constexpr int dates = 3000;  // read in one block; the signal comes at the 401st prompt, 100 dates in
+constexpr const char* stop_at_prompt = "at-prompt:401";
+constexpr std::size_t dates_before_the_signal = 100;
 
-enum class Console { pipe_read, terminal_with_300_free, terminal_with_1500_free, terminal_suspended };
-enum class Results { file, fifo_read, fifo_stalled, file_too_large };
+enum class Console {
+    pipe_read,
+    terminal_read,
+    terminal_with_300_free,
+    terminal_with_1500_free,
+    terminal_suspended
+};
+enum class Results {
+    file,
+    fifo_read,
+    fifo_stalled,
+    fifo_with_room_for_part,
+    file_too_large,
+    file_with_room_for_20
+};
+enum class Errors { pipe_read, pipe_stalled, log_appended_to };
 
 struct SignalCase {
     const char* name;
     int signal_number;
     Console console;
     Results results;
-    bool errors_stalled;  // standard error a full pipe that nobody reads
+    Errors errors;
 };
+
+const std::string file_too_large =
+    "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
+    "only\n";
+const std::string earlier_log_line = "an earlier line of the log\n";
 
 // Fills the terminal whose reading side is `master` and writing side `path` until it takes nothing more,
 // through a description of the test's own, then reads `room` characters from it, so that it has about that
@@ -68,30 +91,54 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
     }
     int fifo_reader = -1;
-    if (c.results == Results::fifo_read || c.results == Results::fifo_stalled) {
+    if (c.results == Results::fifo_read || c.results == Results::fifo_stalled ||
+        c.results == Results::fifo_with_room_for_part) {
         fifo_reader = results_fifo_reader();
         ASSERT_NE(fifo_reader, -1);
-        if (c.results == Results::fifo_stalled) {
+        if (c.results != Results::fifo_read) {
             const int filler = open(results_path().c_str(), O_WRONLY | O_CLOEXEC);
             ASSERT_NO_FATAL_FAILURE(fill_pipe(filler));
             close(filler);
         }
+        if (c.results == Results::fifo_with_room_for_part) {
+            char page[4096];  // a page read frees room for one piece of at most PIPE_BUF characters
+            ASSERT_EQ(read(fifo_reader, page, sizeof page), static_cast<ssize_t>(sizeof page));
+        }
     }
     Pipe warnings;
-    if (c.errors_stalled) {
-        ASSERT_NO_FATAL_FAILURE(fill_pipe(warnings.write_end));
+    int errors = warnings.write_end;
+    const fs::path log = work_dir() / "errors.log";
+    switch (c.errors) {
+        case Errors::pipe_stalled:
+            ASSERT_NO_FATAL_FAILURE(fill_pipe(warnings.write_end));
+            break;
+        case Errors::log_appended_to:
+            write_file(log, earlier_log_line);
+            errors = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            ASSERT_NE(errors, -1);
+            break;
+        case Errors::pipe_read:
+            break;
     }
     const int input = open(input_file(mondays_input(dates)).c_str(), O_RDONLY | O_CLOEXEC);
-    const pid_t child =
-        start(work_dir(), input, terminal ? slave : console.write_end, warnings.write_end, [&c] {
-            setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1);
-            if (c.results == Results::file_too_large) {
-                file_size_limit(10)();
-            }
-        });
+    const pid_t child = start(work_dir(), input, terminal ? slave : console.write_end, errors, [&c] {
+        setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1);
+        if (c.results == Results::file_too_large) {
+            file_size_limit(10)();
+        } else if (c.results == Results::file_with_room_for_20) {
+            file_size_limit(20 * monday_1753_file.size() + 10)();  // in the middle of the 21st line
+        }
+    });
     close(input);
     console.close_write_end();
     warnings.close_write_end();
+    if (errors != warnings.write_end) {
+        close(errors);
+    }
+    if (c.console == Console::terminal_read) {
+        close(slave);  // the terminal ends when the program does
+        slave = -1;
+    }
     ASSERT_TRUE(wait_until(
         child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
 
@@ -107,6 +154,7 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
             ASSERT_EQ(tcflow(slave, TCOOFF), 0);
             break;
         case Console::pipe_read:
+        case Console::terminal_read:
             break;
     }
     kill(child, c.signal_number);
@@ -114,7 +162,8 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
     std::string fifo_kept;
     if (c.results == Results::fifo_read) {
         // Read as it comes, so that the FIFO never stalls.
-        const std::vector<std::string> texts = read_to_end({console.read_end, fifo_reader}, deadline);
+        const std::vector<std::string> texts = read_to_end(
+            {c.console == Console::terminal_read ? master : console.read_end, fifo_reader}, deadline);
         shown = texts[0];
         fifo_kept = texts[1];
     }
@@ -136,20 +185,48 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
     switch (c.results) {
         case Results::file:
         case Results::fifo_read:
-            EXPECT_EQ(kept_lines, 50U) << "every date computed before the signal";
+            EXPECT_EQ(kept_lines, dates_before_the_signal) << "every date computed before the signal";
+            break;
+        case Results::fifo_with_room_for_part:
+            EXPECT_GT(kept_lines, 0U);
+            EXPECT_LT(kept_lines, dates_before_the_signal);
+            break;
+        case Results::file_with_room_for_20:
+            EXPECT_EQ(kept_lines, 20U);
             break;
         case Results::fifo_stalled:
         case Results::file_too_large:
             EXPECT_EQ(kept_lines, 0U);
             break;
     }
-    if (c.console == Console::pipe_read && c.results != Results::file_too_large) {
+    const bool file_fails =
+        c.results == Results::file_too_large || c.results == Results::file_with_room_for_20;
+    if (c.console == Console::pipe_read && !file_fails) {
         // A console with room gets every date the results file took, and none that it lacks.
         EXPECT_EQ(count_of(shown, monday_1753_console), kept_lines) << shown;
+    }
+    if (c.console == Console::pipe_read && c.results == Results::file_with_room_for_20) {
+        // The dates the file kept, then, once its failure is told, the rest: on the console only.
+        EXPECT_EQ(count_of(shown, monday_1753_console), dates_before_the_signal) << shown;
+    }
+    if (c.console == Console::terminal_read) {
+        // Through a description of its own, as the FIFO is through another: as far as it has room.
+        EXPECT_GT(count_of(shown, monday_1753_console), 0U) << shown;
+        EXPECT_LE(count_of(shown, monday_1753_console), kept_lines) << shown;
+    }
+    if (c.console == Console::pipe_read || c.console == Console::terminal_read) {
         EXPECT_TRUE(mondays_console(dates).starts_with(shown));
+    }
+    const std::string warned = file_fails ? file_too_large : "";
+    if (c.errors == Errors::pipe_read) {
+        EXPECT_EQ(read_to_end({warnings.read_end}, deadline)[0], warned);
+    } else if (c.errors == Errors::log_appended_to) {
+        EXPECT_EQ(read_file(log), earlier_log_line + warned);
     }
     if (master != -1) {
         close(master);
+    }
+    if (slave != -1) {
         close(slave);
     }
 }
@@ -158,19 +235,155 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SignalWhileComputing,
     testing::Values(
         SignalCase{"ATerminalWith300CharactersOfRoom", SIGINT, Console::terminal_with_300_free, Results::file,
-                   false},
+                   Errors::pipe_read},
         SignalCase{"ATerminalWith1500CharactersOfRoom", SIGTERM, Console::terminal_with_1500_free,
-                   Results::file, false},
-        SignalCase{"ASuspendedTerminal", SIGHUP, Console::terminal_suspended, Results::file, false},
+                   Results::file, Errors::pipe_read},
+        SignalCase{"ASuspendedTerminal", SIGHUP, Console::terminal_suspended, Results::file,
+                   Errors::pipe_read},
         SignalCase{"ASuspendedTerminalAndAStalledResultsFifo", SIGINT, Console::terminal_suspended,
-                   Results::fifo_stalled, false},
-        SignalCase{"AConsolePipeWithRoom", SIGTERM, Console::pipe_read, Results::file, false},
-        SignalCase{"AResultsFifoWithRoom", SIGHUP, Console::pipe_read, Results::fifo_read, false},
-        SignalCase{"AStalledResultsFifo", SIGTERM, Console::pipe_read, Results::fifo_stalled, false},
+                   Results::fifo_stalled, Errors::pipe_read},
+        SignalCase{"ATerminalReadAndAResultsFifoRead", SIGTERM, Console::terminal_read, Results::fifo_read,
+                   Errors::pipe_read},
+        SignalCase{"AConsolePipeWithRoom", SIGTERM, Console::pipe_read, Results::file, Errors::pipe_read},
+        SignalCase{"AResultsFifoWithRoom", SIGHUP, Console::pipe_read, Results::fifo_read, Errors::pipe_read},
+        SignalCase{"AResultsFifoWithRoomForPartOfWhatIsHeld", SIGHUP, Console::pipe_read,
+                   Results::fifo_with_room_for_part, Errors::pipe_read},
+        SignalCase{"AStalledResultsFifo", SIGTERM, Console::pipe_read, Results::fifo_stalled,
+                   Errors::pipe_read},
+        SignalCase{"AFileWithRoomFor20LinesAndStandardErrorWithRoom", SIGINT, Console::pipe_read,
+                   Results::file_with_room_for_20, Errors::pipe_read},
+        SignalCase{"AFileWithRoomFor20LinesAndStandardErrorALogAppendedTo", SIGTERM, Console::pipe_read,
+                   Results::file_with_room_for_20, Errors::log_appended_to},
         SignalCase{"AFullFileAndAStalledStandardError", SIGTERM, Console::pipe_read, Results::file_too_large,
-                   true},
+                   Errors::pipe_stalled},
         SignalCase{"ASuspendedTerminalAFullFileAndAStalledStandardError", SIGINT, Console::terminal_suspended,
-                   Results::file_too_large, true}),
+                   Results::file_too_large, Errors::pipe_stalled}),
     [](const testing::TestParamInfo<SignalCase>& param_info) { return std::string(param_info.param.name); });
+
+// A loop device over a file, attached while it lasts (only root may attach one).
+class LoopDevice {
+public:
+    explicit LoopDevice(const fs::path& backing) {
+        const int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int file = open(backing.c_str(), O_RDWR | O_CLOEXEC);
+        const int number = control == -1 ? -1 : ioctl(control, LOOP_CTL_GET_FREE);
+        if (number >= 0 && file != -1) {
+            path_ = "/dev/loop" + std::to_string(number);
+            device_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+            if (device_ != -1 && ioctl(device_, LOOP_SET_FD, file) != 0) {
+                close(device_);
+                device_ = -1;
+            }
+        }
+        for (const int descriptor : {file, control}) {
+            if (descriptor != -1) {
+                close(descriptor);
+            }
+        }
+    }
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+    ~LoopDevice() {
+        if (device_ != -1) {
+            (void)ioctl(device_, LOOP_CLR_FD, 0);
+            close(device_);
+        }
+    }
+
+    bool attached() const { return device_ != -1; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int device_ = -1;
+};
+
+// What the program's standard output is.
+enum class Output { pipe_read_end, fifo_opened_for_reading, block_device_at_an_offset };
+
+struct OutputCase {
+    const char* name;
+    Output output;
+};
+
+class LastWordsOnlyWhereAsked : public ProgramTest, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
+    // The signal comes at the first prompt, before anything was sent: the opening lines and the prompt are
+    // the last words.
+    constexpr off_t offset = 512 * 1024;
+    const fs::path backing = work_dir() / "disk";
+    std::unique_ptr<LoopDevice> device;
+    Pipe pipe;
+    int output = -1;
+    int own_reader = pipe.read_end;  // reads what was put into what the program was given to read from
+    switch (GetParam().output) {
+        case Output::pipe_read_end:
+            output = dup(pipe.read_end);
+            break;
+        case Output::fifo_opened_for_reading: {
+            const fs::path fifo = work_dir() / "fifo";
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            own_reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            output = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            break;
+        }
+        case Output::block_device_at_an_offset:
+            if (geteuid() != 0) {
+                GTEST_SKIP() << "only root can attach a loop device";
+            }
+            write_file(backing, "");
+            fs::resize_file(backing, 2 * offset);
+            device = std::make_unique<LoopDevice>(backing);
+            if (!device->attached()) {
+                GTEST_SKIP() << "no loop device can be attached here";
+            }
+            output = open(device->path().c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_EQ(lseek(output, offset, SEEK_SET), offset);
+            break;
+    }
+    ASSERT_NE(output, -1);
+    ASSERT_EQ(fcntl(own_reader, F_SETFL, O_NONBLOCK), 0);
+    Pipe warnings;
+    const int input = open(input_file(mondays_input(1)).c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t child = start(work_dir(), input, output, warnings.write_end,
+                              [] { setenv("PROGRAM1_TEST_STOP", "at-prompt:1", 1); });
+    close(input);
+    close(output);
+    warnings.close_write_end();
+    ASSERT_TRUE(wait_until(
+        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    kill(child, SIGTERM);
+    kill(child, SIGCONT);
+    EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));
+    const std::string warned = read_to_end({warnings.read_end}, deadline)[0];
+
+    if (device) {
+        // All of it where the program's next write would have gone, nothing anywhere else.
+        const std::string written = read_file(device->path()).substr(0, 2 * offset);
+        const std::string said = opening + month_prompt;
+        EXPECT_EQ(written.substr(offset, said.size()), said);
+        EXPECT_EQ(written.find_first_not_of('\0'), static_cast<std::size_t>(offset));
+        EXPECT_EQ(written.find_first_not_of('\0', offset + said.size()), std::string::npos);
+        EXPECT_EQ(warned, "");
+    } else {
+        // Nothing, as every write to it fails; the failure is told.
+        char pushed[256];
+        EXPECT_LE(read(own_reader, pushed, sizeof pushed), 0) << "the console text went into the input side";
+        EXPECT_EQ(warned,
+                  "program1: warning: cannot write to standard output: Bad file descriptor; the run goes on "
+                  "without it\n");
+    }
+    if (own_reader != pipe.read_end) {
+        close(own_reader);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LastWordsOnlyWhereAsked,
+    testing::Values(OutputCase{"ThePipesReadEnd", Output::pipe_read_end},
+                    OutputCase{"AFifoOpenedForReading", Output::fifo_opened_for_reading},
+                    OutputCase{"ABlockDeviceAtAnOffset", Output::block_device_at_an_offset}),
+    [](const testing::TestParamInfo<OutputCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
