@@ -272,6 +272,20 @@ TEST(Reader, ReadsUtf16AsTheTextItHoldsInUtf8) {
     expect_read_as(cases);
 }
 
+TEST(Reader, ReadsAUtf16LineLongerThanItsBlock) {
+    // 60,000 U+4E00, then a line end: more than a block holds, in UTF-16 and in UTF-8.
+    std::string utf16 = "\xFF\xFE";
+    std::string utf8;
+    for (int i = 0; i < 60000; ++i) {
+        utf16 += bytes("\x00\x4E");
+        utf8 += "\xE4\xB8\x80";
+    }
+    const std::pair<std::string, std::string> cases[] = {{utf16 + bytes("\n\0"
+                                                                        "7\0"),
+                                                          utf8 + "\n7"}};
+    expect_read_as(cases);
+}
+
 #ifndef _WIN32
 // Returns: what a Reader reads of `input` when it comes through a pipe one character at a time, each only
 // once the one before has been taken.
@@ -351,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"OneAboveTheHighest", "2147483648 1\n5\n", 5, 2, "\n"},
         NumberCase{"OneBelowTheLowest", "-2147483649\n5\n", 5, 2, "\n"},
         NumberCase{"ManyDigits", "99999999999999999999999999\n5\n", 5, 2, "\n"},
+        NumberCase{"SevenPastSixtyFourBits", "18446744073709551623\n5\n", 5, 2, "\n"},
         NumberCase{"LoneSign", "-\n5\n", 5, 2, "\n"}, NumberCase{"TwoSigns", "+-5\n6\n", 6, 2, "\n"},
         NumberCase{"BlankAfterTheSign", "- 5\n6\n", 6, 2, "\n"},
         NumberCase{"LettersBeforeTheNumber", "abc 5\n6\n", 6, 2, "\n"},

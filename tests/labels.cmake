@@ -1,10 +1,11 @@
 # Read by ctest once the tests are found: labels the tests that need root or strace, by name.
-foreach(test IN LISTS results_file_tests_TESTS write_faults_tests_TESTS held_output_tests_TESTS)
+foreach(test IN LISTS results_file_tests_TESTS write_faults_tests_TESTS held_output_tests_TESTS signal_tests_TESTS
+                       last_words_tests_TESTS)
   set(labels program)
-  if(test MATCHES "^Table/Plant\\.|^InjectedFault\\.(ALinkPlanted|WhatIsPutInPlace)|^DropFolder\\.|^WriteFaults\\.AFileThatMayBeWrittenButNotRead|^HeldOutput\\.AFullDisk")
+  if(test MATCHES "^Table/Plant\\.|^InjectedFault\\.(ALinkPlanted|WhatIsPutInPlace)|^DropFolder\\.|^WriteFaults\\.AFileThatMayBeWrittenButNotRead|^HeldOutput\\.AFullDisk|LastWordsOnlyWhereAsked\\..*/ABlockDevice")
     list(APPEND labels root)
   endif()
-  if(test MATCHES "^InjectedFault\\.|^DropFolder\\.")
+  if(test MATCHES "^InjectedFault\\.|^DropFolder\\.|^EndingSignals\\.AtTheLastSystemCall")
     list(APPEND labels strace)
   endif()
   set_tests_properties("${test}" PROPERTIES LABELS "${labels}")

@@ -70,8 +70,9 @@ struct PlantCase {
     const char* name;
     mode_t directory_mode;
     std::function<void(const fs::path& name, const fs::path& target, const fs::path& other_shared)> plant;
-    std::string warning;   // empty: the file is taken
-    bool lines_in_target;  // the run's lines go to the target (otherwise to morvinta.txt itself, if taken)
+    std::string warning;    // empty: the file is taken
+    bool lines_in_target;   // the run's lines go to the target (otherwise to morvinta.txt itself, if taken)
+    bool fifo_read = true;  // a FIFO planted has a reader
 };
 
 class Plant : public SharedDirectory, public testing::WithParamInterface<PlantCase> {};
@@ -83,7 +84,7 @@ TEST_P(Plant, IsRefusedWhereTheKernelWouldRefuseIt) {
     ASSERT_EQ(chmod(shared().c_str(), c.directory_mode), 0);
     // Links are relative: qemu's -L, under which the ARM builds are tested, maps "/" into its own tree.
     c.plant(in_shared(), target().lexically_relative(shared()), other_shared());
-    const int fifo_reader = fs::is_fifo(fs::symlink_status(in_shared()))
+    const int fifo_reader = c.fifo_read && fs::is_fifo(fs::symlink_status(in_shared()))
                                 ? open(in_shared().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
                                 : -1;
 
@@ -179,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"OwnFile", 01777, [](auto name, auto, auto) { file(name, 0); }, "", false},
         PlantCase{"AnotherUsersFifo", 01777, [](auto name, auto, auto) { fifo(name, other_user); },
                   another_users, false},
+        PlantCase{"AnotherUsersFifoWithoutAReader", 01777,
+                  [](auto name, auto, auto) { fifo(name, other_user); }, another_users, false, false},
         PlantCase{"AnotherUsersFifoWhereOnlyTheGroupMayWrite", 01775,
                   [](auto name, auto, auto) { fifo(name, other_user); }, another_users, false},
         PlantCase{"AHardLinkToARootOnlyFile", 01777,
@@ -500,6 +503,65 @@ TEST_F(DropFolder, AFailedFlushOfItsFileSystemIsTold) {
     EXPECT_EQ(outcome.ending, exited(0));
     EXPECT_EQ(outcome.console, mondays_console(1));
     EXPECT_EQ(outcome.warnings, not_saved_eio);
+}
+
+TEST_F(InjectedFault, AnswersThatCannotBeReadAreToldAndEndTheInputWithTheResultsKept) {
+    // The second read of the answers, after one date, fails.
+    const fs::path input = input_file("1\n1\n1753\ny\n");
+    const Outcome outcome =
+        run_on_file(work_dir(), input, deadline, without_leak_check,
+                    strace({"-o", "/dev/null", "-P", input.string(), "-e", "inject=read:error=EIO:when=2"}));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.console, opening + date_prompts + monday_1753_console + continue_question +
+                                   month_prompt + "\n" + closing(1) + "\n");
+    EXPECT_EQ(outcome.warnings,
+              "program1: warning: cannot read standard input: Input/output error; taken as the end of the "
+              "input\n");
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
+TEST_F(InjectedFault, TheUsersOwnLinkSwappedWhileItIsLookedAtIsStillFollowed) {
+    // The link is read as something else (no link: EINVAL) the first time, as when it was swapped for a
+    // file and back between the look and the read.
+    fs::create_symlink("target", results_path());
+    const Outcome outcome =
+        run_on_file(work_dir(), input_file(mondays_input(1)), deadline, without_leak_check,
+                    strace({"-o", "/dev/null", "-e", "inject=readlinkat:error=EINVAL:when=1"}));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(outcome.warnings, "");
+    EXPECT_EQ(read_file(work_dir() / "target"), mondays_file(1));
+}
+
+TEST_F(InjectedFault, TheUsersOwnLinkMadeBetweenTheLookAndTheOpenIsFollowed) {
+    // The name is missing when looked at; while the open that would create it is held, it becomes a link.
+    const PipedRun run(work_dir(), input_file(mondays_input(1)), without_leak_check, hold_the_first_open());
+    ASSERT_TRUE(wait_until(run.child, held_at_the_open, deadline));
+    fs::create_symlink("target", results_path());
+    const std::vector<std::string> texts =
+        read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+    EXPECT_EQ(texts[0], mondays_console(1));
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(read_file(work_dir() / "target"), mondays_file(1));
+}
+
+TEST_F(InjectedFault, ALimitAtALinesEndNeedsNoCutBackWhereNoneCouldBeMade) {
+    // An append-only file (chattr +a) refuses every cut-back; a limit that ends exactly after the second
+    // line leaves nothing to cut, so the warning must not say that the file may end in part of a line.
+    const std::string two_lines = mondays_lines(2);
+    const Outcome limited = run_on_file(
+        work_dir(), input_file(mondays_input(3)), deadline,
+        [&two_lines] {
+            file_size_limit(two_lines.size())();
+            without_leak_check();
+        },
+        inject("inject=ftruncate:error=EPERM"));
+    EXPECT_EQ(limited.ending, exited(0));
+    EXPECT_EQ(
+        limited.warnings,
+        "program1: warning: cannot write to morvinta.txt: File too large; results are shown on the console "
+        "only\n");
+    EXPECT_EQ(results(), two_lines);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program_fixture.hpp"
@@ -232,14 +234,58 @@ TEST_F(EndingSignals, JustAfterTheFinalLetterWasReadStillEndsTheRun) {
 }
 
 TEST_F(EndingSignals, TwoPendingAtOnceEndTheRunByTheOneDeliveredFirst) {
-    // Linux delivers the lower-numbered first: SIGINT. Its handler must hold SIGTERM off until the run has
-    // ended by SIGINT.
-    TypedRun run(work_dir(), deadline, stop_at("before-read"));
-    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
-    kill(run.child, SIGTERM);
-    kill(run.child, SIGINT);
-    kill(run.child, SIGCONT);
-    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGINT));
+    // Both are sent while the program is stopped; Linux then delivers the lower-numbered first. The run
+    // must end by that one, whether it comes while the program waits (its handler holds the other off) or
+    // while it computes (the second is recorded after the first).
+    struct Case {
+        const char* stop_point;
+        int first_sent;
+        int second_sent;
+    };
+    const Case cases[] = {{"before-read", SIGTERM, SIGINT},
+                          {"before-read", SIGTERM, SIGHUP},
+                          {"at-prompt", SIGTERM, SIGHUP},
+                          {"at-prompt", SIGINT, SIGHUP},
+                          {"after-read", SIGTERM, SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stop_point) + ": " + strsignal(c.first_sent) + ", then " +
+                     strsignal(c.second_sent));
+        TypedRun run(work_dir(), deadline, stop_at(c.stop_point));
+        run.type("1\n");
+        ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+        kill(run.child, c.first_sent);
+        kill(run.child, c.second_sent);
+        kill(run.child, SIGCONT);
+        EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(std::min(c.first_sent, c.second_sent)));
+    }
+}
+
+TEST_F(EndingSignals, AtTheLastSystemCallBeforeTheExitStillEndsTheRun) {
+    if (!std::string_view(PROGRAM1_EMULATOR).empty() || access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
+    }
+    const auto without_leak_check = [] { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); };
+    const fs::path input = input_file(mondays_input(1));
+    const fs::path calls = work_dir() / "calls";
+    // A whole run's system calls, for the last one before the exit and how often it was made.
+    const Outcome traced = run_on_file(work_dir(), input, deadline, without_leak_check,
+                                       {"/usr/bin/strace", "-qq", "-o", calls.string()});
+    ASSERT_EQ(traced.ending, exited(0));
+    const std::string log = "\n" + read_file(calls);
+    const std::size_t exit_call = log.rfind("\nexit_group(");
+    ASSERT_NE(exit_call, std::string::npos) << log;
+    const std::size_t last_start = log.rfind('\n', exit_call - 1) + 1;
+    const std::string last = log.substr(last_start, log.find('(', last_start) - last_start);
+    const std::size_t times = count_of(log.substr(0, exit_call), "\n" + last + "(");
+
+    fs::remove(results_path());  // the same calls again, the new file's folder flushed too
+    const Outcome signalled =
+        run_on_file(work_dir(), input, deadline, without_leak_check,
+                    {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e",
+                     "inject=" + last + ":signal=SIGTERM:when=" + std::to_string(times)});
+    EXPECT_EQ(signalled.ending, killed_by(SIGTERM)) << "at " << last << " number " << times;
+    EXPECT_EQ(signalled.console, mondays_console(1));
+    EXPECT_EQ(results(), mondays_file(1));
 }
 
 TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {

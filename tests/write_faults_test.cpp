@@ -333,4 +333,38 @@ TEST_F(WriteFaults, StartedWithoutStandardStreamsKeepsTheResultsFileToResults) {
     }
 }
 
+TEST_F(WriteFaults, AnswersThatCannotBeReadAreToldAndEndTheInput) {
+    // A directory as standard input (`program1 < /`): every read of it fails.
+    Pipe console, warnings;
+    const pid_t child = start(work_dir(), open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), console.write_end,
+                              warnings.write_end);
+    console.close_write_end();
+    warnings.close_write_end();
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(child, deadline), exited(0));
+    EXPECT_EQ(texts[0], opening + month_prompt + "\n" + closing(0) + "\n");
+    EXPECT_EQ(
+        texts[1],
+        "program1: warning: cannot read standard input: Is a directory; taken as the end of the input\n");
+    EXPECT_EQ(results(), summary(0));
+}
+
+TEST_F(WriteFaults, ANonBlockingConsoleThatIsFullWhenTheInputEndsIsWaitedForAsleep) {
+    Pipe input, console, warnings;
+    ASSERT_NO_FATAL_FAILURE(fill_pipe(console.write_end));
+    ASSERT_EQ(fcntl(console.write_end, F_SETFL, O_NONBLOCK), 0);  // shared with the program
+    const pid_t child = start_on(work_dir(), input, console, warnings);
+    // Its first write meets a full console that does not wait: it must wait for room in poll, not spin.
+    ASSERT_TRUE(wait_until(
+        child, [](pid_t process) { return asleep_in(process, "poll"); }, deadline));
+    input.close_write_end();
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(child, deadline), exited(0));
+    const std::string& shown = texts[0];
+    EXPECT_EQ(shown.substr(std::min(shown.find_first_not_of('x'), shown.size())),
+              opening + month_prompt + "\n" + closing(0) + "\n");
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(results(), summary(0));
+}
+
 }  // namespace
