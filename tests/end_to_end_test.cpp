@@ -58,47 +58,22 @@ protected:
     }
 
 #ifdef _WIN32
-    // Runs the program on `input` with its console a pipe whose reader has quit before the program
-    // writes. Returns: its warnings and exit status.
-    ProgramRun run_with_console_reader_gone(const std::string& input) {
+    // Runs the program on `input` with its console the inheritable handle `console`, and its warnings
+    // collected. Returns: its warnings and exit status.
+    ProgramRun run_with_console(const std::string& input, HANDLE console) {
         write_file(root() / "input", input);
-        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        HANDLE reader = nullptr;
-        HANDLE writer = nullptr;
         ProgramRun result;
-        if (!CreatePipe(&reader, &writer, &inherited, 0)) {
-            return result;
+        const HANDLE in = inheritable_file(root() / "input", false);
+        const HANDLE errors = inheritable_file(root() / "warnings", true);
+        if (in != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE) {
+            result.exit_status =
+                run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), in, console, errors, deadline_);
         }
-        CloseHandle(reader);  // the reader has quit
-        const HANDLE in = CreateFileW((root() / "input").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited,
-                                      OPEN_EXISTING, 0, nullptr);
-        const HANDLE errors = CreateFileW((root() / "warnings").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          &inherited, CREATE_ALWAYS, 0, nullptr);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in;
-        startup.hStdOutput = writer;
-        startup.hStdError = errors;
-        std::wstring command = L"\"" + fs::absolute(PROGRAM1_PATH).wstring() + L"\"";
-        PROCESS_INFORMATION started{};
-        const std::wstring directory = work_dir().wstring();
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
-                           &startup, &started)) {
-            if (WaitForSingleObject(started.hProcess, static_cast<DWORD>(milliseconds_until(deadline_))) ==
-                WAIT_TIMEOUT) {
-                TerminateProcess(started.hProcess, 137);
-                WaitForSingleObject(started.hProcess, INFINITE);
+        for (const HANDLE handle : {in, errors}) {
+            if (handle != INVALID_HANDLE_VALUE) {
+                CloseHandle(handle);
             }
-            DWORD status = 0;
-            GetExitCodeProcess(started.hProcess, &status);
-            result.exit_status = static_cast<int>(status);
-            CloseHandle(started.hThread);
-            CloseHandle(started.hProcess);
         }
-        CloseHandle(in);
-        CloseHandle(errors);
-        CloseHandle(writer);
         result.warnings = read_file(root() / "warnings");
         return result;
     }
@@ -187,9 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
-    run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n");
-    run_program("n\nq\n");
-    run_program("3\n1\n1753\nn\nq\n");
+    // Each run must end by itself: one that the deadline ends would leave its lines out.
+    EXPECT_EQ(run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n").exit_status, 0);
+    EXPECT_EQ(run_program("n\nq\n").exit_status, 0);
+    EXPECT_EQ(run_program("3\n1\n1753\nn\nq\n").exit_status, 0);
     EXPECT_EQ(results(), as_text("               1/1/1753...... falls on a Monday\n"
                                  "..............12/31/1753...... falls on a Monday\n"
                                  "\tThere were 2 dates processed!\n"
@@ -337,10 +313,56 @@ TEST_F(CtrlC, WithAnswersReadAheadEndsTheRunAtTheNextAnswerWithEveryShownDateInT
 
 #ifdef _WIN32
 TEST_F(EndToEnd, AConsoleWhoseReaderQuitIsNotWarnedAbout) {
-    const ProgramRun run_result = run_with_console_reader_gone("1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.exit_status, 0);
+    // The reader of a pipe gone before the program writes (ERROR_NO_DATA), and a named pipe disconnected
+    // by its server (ERROR_PIPE_NOT_CONNECTED, which wine also gives for a Linux pipe whose reader quit).
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "a disconnected named pipe" : "a pipe whose reader was closed");
+        fs::remove(results_path());
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        HANDLE writer = INVALID_HANDLE_VALUE;
+        if (named) {
+            const std::wstring name = L"\\\\.\\pipe\\program1-test-" + std::to_wstring(GetCurrentProcessId());
+            reader = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                      4096, 0, nullptr);
+            writer = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(DisconnectNamedPipe(reader));
+        } else {
+            ASSERT_TRUE(CreatePipe(&reader, &writer, &inherited, 0));
+        }
+        CloseHandle(reader);  // the reader has quit
+        const ProgramRun run_result = run_with_console("1\n1\n1753\nn\nq\n", writer);
+        CloseHandle(writer);
+        EXPECT_EQ(run_result.exit_status, 0);
+        EXPECT_EQ(run_result.warnings, "");
+        EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+    }
+}
+
+TEST_F(CtrlC, WhileALastWordsWriteIsStuckInAFullConsolePipeEndsTheRunAtOnce) {
+    // A Ctrl-C 1,000 dates in, with the console a pipe that nobody reads: the last words fill it, and the
+    // handler must end the run as soon as a write of them is stuck.
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE reader = INVALID_HANDLE_VALUE;
+    HANDLE writer = INVALID_HANDLE_VALUE;
+    ASSERT_TRUE(CreatePipe(&reader, &writer, &inherited, 0));
+    ASSERT_TRUE(SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0));  // read by nobody, the program neither
+    _putenv_s("PROGRAM1_TEST_STOP", "at-prompt:4001");
+    std::string input;
+    for (int i = 0; i < 3000; ++i) {
+        input += "1\n1\n1753\ny\n";
+    }
+    const ProgramRun run_result = run_with_console(input, writer);
+    CloseHandle(writer);
+    CloseHandle(reader);
+    EXPECT_EQ(run_result.exit_status, control_c_exit);
     EXPECT_EQ(run_result.warnings, "");
-    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines += i == 0 ? monday_1753_file : later_monday_1753_file;
+    }
+    EXPECT_EQ(results(), as_text(lines));
 }
 
 TEST_F(EndToEnd, SlashQuestionMarkShowsTheHelpThatNamesTheReadme) {

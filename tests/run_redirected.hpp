@@ -1,12 +1,13 @@
 #pragma once
 
-// Runs the built program through the system's command interpreter, with its standard streams on files and
-// a deadline: the one place where the end-to-end tests differ between platforms.
+// Runs the built program with its standard streams on files and a deadline: the one place where the
+// end-to-end tests differ between platforms.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -44,23 +45,29 @@ inline std::string as_text(std::string_view text) {
     return crlf;
 }
 
-// Returns: the exit status of `program`, run in `directory` with `arguments` (words that need no quoting)
-// and the given files as standard input, output and error; -1 or 137 when it was still running at the
-// deadline (it is then ended).
-inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
-                          const std::filesystem::path& directory, const std::filesystem::path& input,
-                          const std::filesystem::path& output, const std::filesystem::path& errors,
-                          Clock::time_point deadline) {
-    std::string command = "cmd /s /c \"cd /d " + quoted(directory, '"') + " && " + quoted(program, '"') +
-                          " " + arguments + redirections(input, output, errors, '"') + "\"";
-    // The interpreter and the program run in a job that is ended at the deadline, so that a run that
-    // loops fails in time.
-    const HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    STARTUPINFOA startup{};
+// Returns: the exit status of `program`, started in `directory` with `arguments` (words that need no
+// quoting) and these inheritable handles as its standard input, output and error; -1 when it could not be
+// started, 137 when it was still running at the deadline (it is then ended).
+inline int run_with_handles(const std::filesystem::path& program, const std::string& arguments,
+                            const std::filesystem::path& directory, HANDLE input, HANDLE output,
+                            HANDLE errors, Clock::time_point deadline) {
+    std::wstring command =
+        L"\"" + program.wstring() + L"\" " + std::wstring(arguments.begin(), arguments.end());
+    // The program runs in a job that is ended at the deadline, so that a run that loops fails in time.
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = errors;
     PROCESS_INFORMATION started{};
-    if (job == nullptr || !CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                          nullptr, nullptr, &startup, &started)) {
+    const std::wstring folder = directory.wstring();
+    if (job == nullptr || !CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                                          nullptr, folder.c_str(), &startup, &started)) {
+        if (job != nullptr) {
+            CloseHandle(job);
+        }
         return -1;
     }
     AssignProcessToJobObject(job, started.hProcess);
@@ -76,6 +83,39 @@ inline int run_redirected(const std::filesystem::path& program, const std::strin
     CloseHandle(started.hProcess);
     CloseHandle(job);
     return static_cast<int>(status);
+}
+
+// Returns: a handle that a started program inherits, for reading the file at `path`, or for writing it
+// afresh; INVALID_HANDLE_VALUE when it cannot be opened.
+inline HANDLE inheritable_file(const std::filesystem::path& path, bool for_writing) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                       for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Returns: the exit status of `program`, run in `directory` with `arguments` (words that need no quoting)
+// and the given files as standard input, output and error; -1 or 137 as run_with_handles gives them.
+// Started directly, without a command interpreter: under wine every process started takes a second or
+// more on a busy machine.
+inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
+                          const std::filesystem::path& directory, const std::filesystem::path& input,
+                          const std::filesystem::path& output, const std::filesystem::path& errors,
+                          Clock::time_point deadline) {
+    const HANDLE handles[] = {inheritable_file(input, false), inheritable_file(output, true),
+                              inheritable_file(errors, true)};
+    int status = -1;
+    if (std::none_of(std::begin(handles), std::end(handles),
+                     [](HANDLE handle) { return handle == INVALID_HANDLE_VALUE; })) {
+        status =
+            run_with_handles(program, arguments, directory, handles[0], handles[1], handles[2], deadline);
+    }
+    for (const HANDLE handle : handles) {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    return status;
 }
 
 #else
