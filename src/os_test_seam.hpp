@@ -32,6 +32,16 @@ inline bool stop_asked_at(std::string_view point) {
     return ++times == std::strtol(asked + point.size() + 1, nullptr, 10);
 }
 
+// Returns: whether PROGRAM1_TEST_STOP asks for stops at prompts ("at-prompt"), which are only made where
+// each answer is read on its own.
+inline bool stops_at_prompts() {
+    static const bool asked =
+        std::string_view(std::getenv("PROGRAM1_TEST_STOP") == nullptr ? ""
+                                                                      : std::getenv("PROGRAM1_TEST_STOP"))
+            .starts_with("at-prompt");
+    return asked;
+}
+
 // Windows: the next flush of a file to the disk fails, as a disk that fails its writes makes it fail.
 void fail_next_flush();
 
@@ -48,6 +58,9 @@ inline std::size_t buffer_limit(std::size_t real) {
 }
 #else
 inline void stop_if_asked(const char* /*point*/) {}
+constexpr bool stops_at_prompts() {
+    return false;
+}
 inline std::size_t buffer_limit(std::size_t real) {
     return real;
 }

@@ -43,6 +43,12 @@ public:
     // Takes the character that peek() gave. Preconditions: it was not `end`.
     void take() { ++next_; }
 
+    // Returns: the characters read and not yet taken, as far as the block holds them; reads nothing.
+    std::string_view ahead() const { return {next_, static_cast<std::size_t>(end_ - next_)}; }
+
+    // Takes the first `count` characters of ahead(). Preconditions: count <= ahead().size().
+    void take(std::size_t count) { next_ += count; }
+
 private:
     enum class Encoding { undecided, bytes, utf16_little_endian, utf16_big_endian };
 

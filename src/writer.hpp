@@ -4,17 +4,37 @@
 // own, the results file's sent first.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Returns: a block of `size` characters, left unset, as only what has been written to it is read (libc++
 // 14 has no std::make_unique_for_overwrite).
 inline std::unique_ptr<char[]> unset_block(std::size_t size) {
     return std::unique_ptr<char[]>(new char[size]);
+}
+
+// Copies `span` characters (a multiple of 16) as moves of 16: a longer copy of a fixed size may become a
+// `rep movs`, which costs an instruction or more for every 8 characters.
+template <std::size_t span>
+inline void move_in_sixteens(char* to, const char* from) {
+    static_assert(span % 16 == 0);
+    [&]<std::size_t... sixteen>(std::index_sequence<sixteen...>) {
+        (std::memcpy(to + 16 * sixteen, from + 16 * sixteen, 16), ...);
+    }
+    (std::make_index_sequence<span / 16>{});
+}
+
+// Puts 16 copies of `character` at `at`, as two moves of 8.
+inline void fill_sixteen(char* at, char character) {
+    const std::uint64_t eight = 0x0101010101010101U * static_cast<unsigned char>(character);
+    std::memcpy(at, &eight, 8);
+    std::memcpy(at + 8, &eight, 8);
 }
 
 // Holds what the program has to say to one descriptor until it is sent: before the program waits for
@@ -42,7 +62,7 @@ public:
 
     // How many characters past the limit a writer's block has room for, so that a short text can be
     // copied as one move of a fixed size whatever its own size.
-    static constexpr std::size_t slack = 128;
+    static constexpr std::size_t slack = 256;
 
     // Returns: where the next `size` characters go, sending what is held first when they do not fit in
     // the limit; up to `size` + slack characters may be put there. They are held once hold() is called.
@@ -72,7 +92,7 @@ public:
     template <std::size_t span>
     void write_within(const char* text, std::size_t size) {
         static_assert(span <= slack);
-        std::memcpy(room(size), text, span);
+        move_in_sixteens<span>(room(size), text);
         hold(size);
     }
 

@@ -95,7 +95,7 @@ TEST(Writer, KeepsTheWholeLinesAFullDiskTookAndNothingAfter) {
     sinks = {2 * monday_1753_file.size() + 10, {}, {}, {}};
     Writer file(3, false, hand_to_disk, note_warning);
     for (int date = 0; date < 4; ++date) {
-        ResultLine line = lay_out_result_line({1, 1, 1753}, 2);
+        ResultLine line = lay_out_result_line(DateTriple{1, 1, 1753}, 2);
         write_result_line(file, date == 0 ? ' ' : '.', line);
     }
     file.send();

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
     std::string written;
     Writer out(written);
-    ResultLine line = lay_out_result_line({7, 4, 1776}, 5);
+    ResultLine line = lay_out_result_line(DateTriple{7, 4, 1776}, 5);
     for (const char fill : {'_', '.', '*'}) {
         write_result_line(out, fill, line);
     }
