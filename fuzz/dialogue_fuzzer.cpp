@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the whole dialogue as the user's input, in memory, and checks what it writes:
-// the same bytes whether the writers hold up to 1 MiB or 300 characters before they send, output bounded
+// the same bytes whether the writers hold up to 1 MiB or 300 characters before they send, and whether
+// everyday dates are taken at once or one answer at a time, output bounded
 // by the input, only whole result and summary lines in the results, and a summary that counts exactly
 // the computed dates.
 
@@ -103,11 +104,13 @@ struct Written {
     bool closed = false;
 };
 
-Written run(std::string_view input, std::size_t limit) {
+Written run(std::string_view input, std::size_t limit,
+            EverydayDates everyday_dates = EverydayDates::at_once) {
     Written written;
     Console typed{Reader(input), Writer(written.console, limit)};
     Writer results(written.file, limit);
-    run_dialogue(typed, results, [&] { written.closed = true; });
+    run_dialogue(
+        typed, results, [&] { written.closed = true; }, everyday_dates);
     return written;
 }
 
@@ -119,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Written held_little = run(input, 300);
     require(held_little.console == console && held_little.file == file,
             "the same bytes whatever the writers hold before they send");
+    const Written one_by_one = run(input, Writer::default_limit, EverydayDates::one_answer_at_a_time);
+    require(one_by_one.console == console && one_by_one.file == file,
+            "the same bytes whether everyday dates are taken at once or one answer at a time");
 
     require(closed, "the results are closed");
     // Every prompt consumes input, so the console grows with the input, never beyond it.

@@ -42,6 +42,13 @@ inline bool stops_at_prompts() {
     return asked;
 }
 
+// Returns: whether PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME is set: every date is then read one answer at a
+// time, for the tests that compare that with everyday dates taken at once.
+inline bool one_answer_at_a_time_asked() {
+    static const bool asked = std::getenv("PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME") != nullptr;
+    return asked;
+}
+
 // Windows: the next flush of a file to the disk fails, as a disk that fails its writes makes it fail.
 void fail_next_flush();
 
@@ -59,6 +66,9 @@ inline std::size_t buffer_limit(std::size_t real) {
 #else
 inline void stop_if_asked(const char* /*point*/) {}
 constexpr bool stops_at_prompts() {
+    return false;
+}
+constexpr bool one_answer_at_a_time_asked() {
     return false;
 }
 inline std::size_t buffer_limit(std::size_t real) {

@@ -8,6 +8,7 @@
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "os.hpp"
+#include "os_test_seam.hpp"
 #include "results_file.hpp"
 #include "warning.hpp"
 
@@ -84,7 +85,9 @@ int main(int argc, char** argv) {
                            })};
     console_output = &console.out;
     os::set_last_words(say_last_words);
-    run_dialogue(console, results.writer(), [&results] { results.close(); });
+    run_dialogue(console, results.writer(), [&results] { results.close(); },
+                 os::test_seam::one_answer_at_a_time_asked() ? EverydayDates::one_answer_at_a_time
+                                                             : EverydayDates::at_once);
     os::end_at_once_on_signal();  // one that came after the last answer, or comes while the program exits
     return 0;
 }

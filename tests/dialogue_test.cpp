@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,11 +16,15 @@ using namespace texts;
 class Dialogue : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, WritesTheExactTranscript) {
-    for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
-        SCOPED_TRACE("writers that send at " + std::to_string(limit) + " characters");
-        const Transcript transcript = run(GetParam().input, limit);
-        EXPECT_EQ(transcript.console, GetParam().console);
-        EXPECT_EQ(transcript.results, GetParam().results);
+    for (const EverydayDates everyday_dates : {EverydayDates::at_once, EverydayDates::one_answer_at_a_time}) {
+        for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
+            SCOPED_TRACE(std::string(everyday_dates == EverydayDates::at_once ? "everyday dates at once"
+                                                                              : "one answer at a time") +
+                         ", writers that send at " + std::to_string(limit) + " characters");
+            const Transcript transcript = run(GetParam().input, limit, everyday_dates);
+            EXPECT_EQ(transcript.console, GetParam().console);
+            EXPECT_EQ(transcript.results, GetParam().results);
+        }
     }
 }
 
@@ -121,6 +127,72 @@ TEST(RunDialogue, ClosesTheResultsBeforeTheClosingLinesWithEverythingBeforeThemS
 TEST(RunDialogue, ReadsTheFirstDateStraightAfterTheOpeningLines) {
     const Transcript transcript = run("n\n");
     EXPECT_EQ(transcript.console.substr(0, opening.size() + month_prompt.size()), opening + month_prompt);
+}
+
+// Returns: a random dialogue of a few dates, most typed in their everyday form and some not quite: a
+// leading zero, a sign, a carriage return, blanks, a word, a field out of range, an answer other than y,
+// a number too long, and the input cut anywhere.
+std::string random_dialogue(std::mt19937& random) {
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto number = [&](int low, int high) {
+        return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    const auto field = [&](int low, int high) -> std::string {
+        switch (pick(40)) {  // one field in five not quite everyday
+            case 0:
+                return "0" + number(low, high);
+            case 1:
+                return "+" + number(low, high);
+            case 2:
+                return "-" + number(low, high);
+            case 3:
+                return std::to_string(high + 1);
+            case 4:
+                return "x" + number(low, high);
+            case 5:
+                return number(low, high) + "abc";
+            case 6:
+                return "99999999999";
+            case 7:
+                return std::to_string(low - 1);
+            default:
+                return number(low, high);
+        }
+    };
+    const auto line_end = [&]() -> std::string {
+        const char* const others[] = {"\r\n", " ", "\n\n", "\t\n", "\r"};
+        return pick(5) == 0 ? others[pick(std::size(others))] : "\n";
+    };
+    const auto answer = [&]() -> std::string {
+        const char* const others[] = {"Y", "yes", "n", " y", "\ty", "\ny", "q", "-"};
+        return pick(5) == 0 ? others[pick(std::size(others))] : "y";
+    };
+    std::string dialogue = pick(4) == 0 ? "\n" : "";
+    const std::size_t dates = 1 + pick(8);
+    for (std::size_t date = 0; date < dates; ++date) {
+        dialogue += field(1, 12) + line_end() + field(1, 31) + line_end() + field(1753, 9999) + line_end();
+        dialogue += answer() + line_end();
+    }
+    dialogue += "q\n";
+    return pick(3) == 0 ? dialogue.substr(0, pick(dialogue.size() + 1)) : dialogue;
+}
+
+TEST(RunDialogue, TakesEveryDateAtOnceWithTheSameBytesAsOneAnswerAtATime) {
+    std::mt19937 random(1753);
+    for (int dialogue = 0; dialogue < 10000; ++dialogue) {
+        const std::string input = random_dialogue(random);
+        SCOPED_TRACE(testing::PrintToString(input));
+        for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
+            const Transcript at_once = run(input, limit, EverydayDates::at_once);
+            const Transcript one_by_one = run(input, limit, EverydayDates::one_answer_at_a_time);
+            ASSERT_EQ(at_once.console, one_by_one.console);
+            ASSERT_EQ(at_once.results, one_by_one.results);
+            ASSERT_EQ(at_once.console_size_at_close, one_by_one.console_size_at_close);
+            ASSERT_EQ(at_once.results_size_at_close, one_by_one.results_size_at_close);
+        }
+    }
 }
 
 }  // namespace

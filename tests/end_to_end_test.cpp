@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "expected_dialogue.hpp"
@@ -160,6 +163,76 @@ INSTANTIATE_TEST_SUITE_P(
                          "_______________7/4/1776.... falls on a Thursday\n" + continue_question + closing(1),
                      "               7/4/1776.... falls on a Thursday\n" + summary(1)}),
     case_name);
+
+// Sets or removes an environment variable of this process, which the programs it starts inherit.
+void set_environment(const char* name, bool set) {
+#ifdef _WIN32
+    _putenv_s(name, set ? "1" : "");
+#else
+    if (set) {
+        setenv(name, "1", 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
+
+// Returns: `count` random dates, most typed in their everyday form and one in ten not quite (a leading
+// zero, a sign, a carriage return, blanks, a field out of range), each answered y but the last.
+std::string random_dates(int count) {
+    std::mt19937 random(1776);
+    const auto number = [&random](int low, int high) {
+        return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    const std::string odd_ones[] = {"07", "+7", "\r\n", "  ", "13", "0", "1752"};
+    std::string dates;
+    for (int i = 0; i < count; ++i) {
+        dates += number(1, 12) + "\n" + number(1, 31) + "\n" + number(1753, 9999) + "\n";
+        if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+            dates +=
+                odd_ones[std::uniform_int_distribution<std::size_t>(0, std::size(odd_ones) - 1)(random)] +
+                "\n";
+        }
+        dates += i + 1 < count ? "y\n" : "n\nq\n";
+    }
+    return dates;
+}
+
+struct BothWaysCase {
+    const char* name;
+    std::string input;
+};
+
+class BothWays : public EndToEnd, public testing::WithParamInterface<BothWaysCase> {
+protected:
+    void TearDown() override { set_environment(one_answer_at_a_time, false); }
+
+    static constexpr const char* one_answer_at_a_time = "PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME";
+};
+
+TEST_P(BothWays, EverydayDatesAtOnceGiveTheSameBytesAsOneAnswerAtATime) {
+    const ProgramRun at_once = run_program(GetParam().input);
+    const std::string kept_at_once = results();
+    fs::remove(results_path());
+    set_environment(one_answer_at_a_time, true);
+    const ProgramRun one_by_one = run_program(GetParam().input);
+    EXPECT_EQ(at_once.console, one_by_one.console);
+    EXPECT_EQ(kept_at_once, results());
+    EXPECT_EQ(at_once.warnings, one_by_one.warnings);
+    EXPECT_EQ(at_once.exit_status, one_by_one.exit_status);
+    EXPECT_EQ(at_once.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BothWays,
+    testing::Values(BothWaysCase{"TwentyThousandDatesAcrossTheReadersBlocks", random_dates(20000)},
+                    BothWaysCase{"TheInputEndingInADate", random_dates(300).substr(0, 2000)},
+                    BothWaysCase{"Utf16Dates",
+                                 utf16(std::u16string(u"1\n1\n1753\ny\n12\n31\n9999\nn\nq\n"), false)},
+                    BothWaysCase{"AByteOrderMarkBeforeTheDates", "\xEF\xBB\xBF" + random_dates(50)}),
+    [](const testing::TestParamInfo<BothWaysCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
     // Each run must end by itself: one that the deadline ends would leave its lines out.

@@ -15,14 +15,19 @@ struct Transcript {
     std::size_t results_size_at_close = 0;  // how much the results held then
 };
 
-// Runs the whole dialogue on `input`, with writers that send once they hold `limit` characters.
-inline Transcript run(const std::string& input, std::size_t limit = Writer::default_limit) {
+// Runs the whole dialogue on `input`, with writers that send once they hold `limit` characters, taking
+// everyday dates as `everyday_dates` says.
+inline Transcript run(const std::string& input, std::size_t limit = Writer::default_limit,
+                      EverydayDates everyday_dates = EverydayDates::at_once) {
     Transcript transcript;
     Console console{Reader(input), Writer(transcript.console, limit)};
     Writer results(transcript.results, limit);
-    run_dialogue(console, results, [&] {
-        transcript.console_size_at_close = transcript.console.size();
-        transcript.results_size_at_close = transcript.results.size();
-    });
+    run_dialogue(
+        console, results,
+        [&] {
+            transcript.console_size_at_close = transcript.console.size();
+            transcript.results_size_at_close = transcript.results.size();
+        },
+        everyday_dates);
     return transcript;
 }
