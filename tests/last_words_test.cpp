@@ -311,7 +311,7 @@ class LastWordsOnlyWhereAsked : public ProgramTest, public testing::WithParamInt
 TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
     // The signal comes at the first prompt, before anything was sent: the opening lines and the prompt are
     // the last words.
-    constexpr off_t offset = 512 * 1024;
+    constexpr off_t offset = off_t{512} * 1024;
     const fs::path backing = work_dir() / "disk";
     std::unique_ptr<LoopDevice> device;
     Pipe pipe;
