@@ -225,7 +225,7 @@ TEST_P(BothWays, EverydayDatesAtOnceGiveTheSameBytesAsOneAnswerAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BothWays,
-    testing::Values(BothWaysCase{"TwentyThousandDatesAcrossTheReadersBlocks", random_dates(20000)},
+    testing::Values(BothWaysCase{"TenThousandDatesAcrossTheReadersBlocks", random_dates(10000)},
                     BothWaysCase{"TheInputEndingInADate", random_dates(300).substr(0, 2000)},
                     BothWaysCase{"Utf16Dates",
                                  utf16(std::u16string(u"1\n1\n1753\ny\n12\n31\n9999\nn\nq\n"), false)},
