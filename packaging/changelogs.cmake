@@ -1,8 +1,11 @@
 # Writes the Debian changelog and the RPM changelog from CHANGELOG.md, so that what changed is kept in
 # one place: each released version's section becomes one entry, its items the entry's items.
 # Entries of one day are an hour apart, the older first, from noon UTC.
+# A build past the release (VERSION is not RELEASE) gets an entry of its own on top, for VERSION on
+# VERSION_DATE, with the items of the Unreleased section (or a line that says there are none yet).
 # cmake -DSOURCE=CHANGELOG.md -DDEBIAN=changelog -DRPM=rpm-changelog -DNAME=program1 "-DMAINTAINER=..."
-#       -DRPM_RELEASE=1 -P changelogs.cmake
+#       -DRPM_RELEASE=1 -DRELEASE=1.2.0 -DVERSION=1.2.0+git3.abc1234 -DVERSION_DATE=2026-12-17
+#       -P changelogs.cmake
 
 # Returns in `out` the days from 1970-01-01 to the date (Howard Hinnant's days_from_civil).
 function(days_from_civil year month day out)
@@ -73,6 +76,9 @@ macro(end_version)
     list(APPEND items "${item}")
     set(item "")
   endif()
+  if(NOT version STREQUAL "" AND NOT items AND version STREQUAL VERSION AND NOT VERSION STREQUAL RELEASE)
+    set(items "The sources ${VERSION}, past ${RELEASE}, whose changes are not yet written in the notes.")
+  endif()
   if(NOT version STREQUAL "" AND items)
     set(entry_${entry_count}_version "${version}")
     set(entry_${entry_count}_date "${date}")
@@ -88,6 +94,10 @@ foreach(line IN LISTS lines)
     end_version()
     set(version "${CMAKE_MATCH_1}")
     set(date "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^## \\[Unreleased\\]" AND NOT VERSION STREQUAL RELEASE)
+    end_version()
+    set(version "${VERSION}")
+    set(date "${VERSION_DATE}")
   elseif(line MATCHES "^## ")
     end_version()
   elseif(NOT version STREQUAL "" AND line MATCHES "^- (.*)")

@@ -302,7 +302,9 @@ std::string read_one_character_at_a_time(const std::string& input) {
                    std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::yield();  // until the reader has taken the character before
             }
-            (void)write(ends[1], &character, 1);
+            if (write(ends[1], &character, 1) != 1) {
+                break;  // the reader has gone: what it read is compared
+            }
         }
         close(ends[1]);
     });
