@@ -18,28 +18,30 @@ namespace os::test_seam {
 // delivers no console event to a program without a console.
 void stop_if_asked(const char* point);
 
+// Returns: what PROGRAM1_TEST_STOP asks for; empty when it is not set.
+inline std::string_view stop_asked() {
+    static const char* const asked = std::getenv("PROGRAM1_TEST_STOP");
+    return asked == nullptr ? "" : asked;
+}
+
 // Returns: whether PROGRAM1_TEST_STOP asks for a stop at this time at `point` (see stop_if_asked).
 inline bool stop_asked_at(std::string_view point) {
-    static const char* const asked = std::getenv("PROGRAM1_TEST_STOP");
     static long times = 0;  // how often the asked point was reached
-    const std::string_view wanted = asked == nullptr ? "" : asked;
+    const std::string_view wanted = stop_asked();
     if (!wanted.starts_with(point) || (wanted.size() > point.size() && wanted[point.size()] != ':')) {
         return false;
     }
     if (wanted.size() == point.size()) {
         return true;
     }
-    return ++times == std::strtol(asked + point.size() + 1, nullptr, 10);
+    // Its text is the environment's, which ends with a NUL after the number.
+    return ++times == std::strtol(wanted.data() + point.size() + 1, nullptr, 10);
 }
 
 // Returns: whether PROGRAM1_TEST_STOP asks for stops at prompts ("at-prompt"), which are only made where
 // each answer is read on its own.
 inline bool stops_at_prompts() {
-    static const bool asked =
-        std::string_view(std::getenv("PROGRAM1_TEST_STOP") == nullptr ? ""
-                                                                      : std::getenv("PROGRAM1_TEST_STOP"))
-            .starts_with("at-prompt");
-    return asked;
+    return stop_asked().starts_with("at-prompt");
 }
 
 // Returns: whether PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME is set: every date is then read one answer at a

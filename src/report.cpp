@@ -37,11 +37,11 @@ constexpr std::array<std::array<char, tail_span>, 7> weekday_tails = [] {
     return tails;
 }();
 
-// Ends `line` after its year, which ends at `next`, with the weekday's tail.
-void end_with_tail(ResultLine& line, char* next, std::int32_t weekday_code) {
-    const auto& tail = weekday_tails[static_cast<std::size_t>(weekday_code - 1)];
-    std::memcpy(next, tail.data(), tail.size());
-    line.size = static_cast<std::size_t>(next - line.text.data()) + tail_size;
+// Puts the weekday's tail at `next`, just after the year, as one move of tail_span characters.
+// Returns: where the line ends.
+char* put_tail(char* next, std::int32_t weekday_code) {
+    move_in_sixteens<tail_span>(next, weekday_tails[static_cast<std::size_t>(weekday_code - 1)].data());
+    return next + tail_size;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code
     next = std::to_chars(next, next + number_size, date.day).ptr;
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.year).ptr;  // at most 35 characters in
-    end_with_tail(line, next, weekday_code);
+    line.size = static_cast<std::size_t>(put_tail(next, weekday_code) - start);
     return line;
 }
 
@@ -71,10 +71,7 @@ std::size_t put_result_line(char* at, char month_fill, const EverydayDate& typed
     char* next = at + month_width + 1 + typed.day_digits.size();
     *next++ = '/';
     std::memcpy(next, typed.year_digits.data(), 4);
-    next += 4;
-    const auto& tail = weekday_tails[static_cast<std::size_t>(weekday_code - 1)];
-    move_in_sixteens<tail_span>(next, tail.data());
-    return static_cast<std::size_t>(next - at) + tail_size;
+    return static_cast<std::size_t>(put_tail(next + 4, weekday_code) - at);
 }
 
 void put_result_line_copy(char* at, char month_fill, const char* line, std::size_t month_size) {

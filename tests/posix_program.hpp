@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,17 @@ inline std::optional<Ending> ending_now(pid_t child) {
         return std::nullopt;
     }
     return WIFSIGNALED(status) ? killed_by(WTERMSIG(status)) : exited(WEXITSTATUS(status));
+}
+
+// Returns: whether strace can trace the program itself: it is installed, and the program runs without an
+// emulator (strace would trace the emulator).
+inline bool strace_can_trace_the_program() {
+    return std::string_view(PROGRAM1_EMULATOR).empty() && access("/usr/bin/strace", X_OK) == 0;
+}
+
+// In the child: a sanitizer's leak check cannot run under strace, so it is left out there.
+inline void without_leak_check() {
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 }
 
 // Returns: how the child ended; nothing when it was still running at the deadline (it is then killed).

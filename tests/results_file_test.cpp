@@ -197,7 +197,7 @@ class InjectedFault : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (!std::string_view(PROGRAM1_EMULATOR).empty() || access("/usr/bin/strace", X_OK) != 0) {
+        if (!strace_can_trace_the_program()) {
             GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
         }
     }
@@ -213,9 +213,6 @@ protected:
     std::vector<std::string> inject(const std::string& fault) const {
         return strace({"-o", "/dev/null", "-P", results_path().string(), "-e", fault});
     }
-
-    // In the child: a sanitizer's leak check cannot run under strace, so it is left out there.
-    static void without_leak_check() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
 
     // Returns: strace's words for holding the first open of the results file for a second.
     static std::vector<std::string> hold_the_first_open() {

@@ -261,10 +261,9 @@ TEST_F(EndingSignals, TwoPendingAtOnceEndTheRunByTheOneDeliveredFirst) {
 }
 
 TEST_F(EndingSignals, AtTheLastSystemCallBeforeTheExitStillEndsTheRun) {
-    if (!std::string_view(PROGRAM1_EMULATOR).empty() || access("/usr/bin/strace", X_OK) != 0) {
+    if (!strace_can_trace_the_program()) {
         GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
     }
-    const auto without_leak_check = [] { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); };
     const fs::path input = input_file(mondays_input(1));
     const fs::path calls = work_dir() / "calls";
     // A whole run's system calls, for the last one before the exit and how often it was made.
