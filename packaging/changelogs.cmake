@@ -1,6 +1,6 @@
-# Writes the Debian changelog and the RPM changelog from CHANGELOG.md, so that what changed is kept in
-# one place: each released version's section becomes one entry, its items the entry's items.
-# Entries of one day are an hour apart, the older first, from noon UTC.
+# Writes the Debian changelog (DEBIAN), the RPM changelog (RPM), or both, from CHANGELOG.md, so that
+# what changed is kept in one place: each released version's section becomes one entry, its items the
+# entry's items. Entries of one day are an hour apart, the older first, from noon UTC.
 # A build past the release (VERSION is not RELEASE) gets an entry of its own on top, for VERSION on
 # VERSION_DATE, with the items of the Unreleased section (or a line that says there are none yet).
 # cmake -DSOURCE=CHANGELOG.md -DDEBIAN=changelog -DRPM=rpm-changelog -DNAME=program1 "-DMAINTAINER=..."
@@ -147,5 +147,9 @@ string(REPLACE "${semicolon}" ";" debian "${debian}")
 string(REPLACE "${semicolon}" ";" rpm "${rpm}")
 string(REGEX REPLACE "\n\n$" "\n" debian "${debian}")
 string(REGEX REPLACE "\n\n$" "\n" rpm "${rpm}")
-file(WRITE "${DEBIAN}" "${debian}")
-file(WRITE "${RPM}" "${rpm}")
+if(DEBIAN)
+  file(WRITE "${DEBIAN}" "${debian}")
+endif()
+if(RPM)
+  file(WRITE "${RPM}" "${rpm}")
+endif()

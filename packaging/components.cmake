@@ -1,11 +1,10 @@
 # Read by cpack for each package it makes: which parts of the install go into it. The Debian package
-# takes the program with its manual and its copyright and changelog; the RPM the program with its
-# manual, documents and license; the archives the program with README.md, CHANGELOG.md, LICENSE and
-# THIRD-PARTY-NOTICES.
+# takes the program with its manual and its copyright and changelog; the archives the program with
+# README.md, CHANGELOG.md, LICENSE and THIRD-PARTY-NOTICES. (The RPM is built from its spec by rpmbuild.)
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_PROGRAM1_SOURCE_DATE_EPOCH}")  # every date in the packages
 if(CPACK_INSTALLED_DIRECTORIES)
-  # The source package: what git tracks at the commit (git archive), and the file of its date; nothing
-  # else that lies in the clone (a results file of the quick start, a fuzzer's finding, a build folder).
+  # The source package: what git tracks at the commit (git archive), and the files
+  # packaging/source_package.cmake adds (its date, its version, the RPM's spec); nothing else that lies in the clone (a results file of the quick start, a fuzzer's finding, a build folder).
   set(tracked "${CPACK_PROGRAM1_BUILD_DIR}/tracked-sources")
   file(REMOVE_RECURSE "${tracked}")
   file(MAKE_DIRECTORY "${tracked}")
@@ -17,37 +16,27 @@ if(CPACK_INSTALLED_DIRECTORIES)
     message(FATAL_ERROR "A source package is made from what git tracks, and git could not give it: ${complaint}")
   endif()
   set(CPACK_INSTALLED_DIRECTORIES "${tracked};/")
-  set(CPACK_INSTALL_SCRIPTS "${CPACK_SOURCE_INSTALL_SCRIPTS}")  # the file of the sources' date
+  set(CPACK_INSTALL_SCRIPTS "${CPACK_SOURCE_INSTALL_SCRIPTS}")
   return()
 endif()
 if(NOT CPACK_PROGRAM1_PACKAGES)
   message(FATAL_ERROR
     "This build is not a package build, and its program is not the one a package holds. Make the "
-    "packages with: cmake --workflow --preset package (the .deb and the RPM), archive (the .tar.gz) or "
+    "packages with: cmake --workflow --preset package (the .deb and the RPMs), archive (the .tar.gz) or "
     "windows-package (the ZIP).")
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(package_part debian)
-elseif(CPACK_GENERATOR STREQUAL "RPM")
-  set(package_part rpm)
 else()
   set(package_part archive)
 endif()
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CPACK_PROGRAM1_BUILD_DIR};program1;program;/"
     "${CPACK_PROGRAM1_BUILD_DIR};program1;${package_part};/")
-# The debug symbols of the package build go to packages of their own, made as each system makes them: a
-# program1-dbgsym .ddeb split out by cpack (and made again by packaging/debug_symbol_package.cmake), and a
-# program1-debuginfo RPM split out by rpmbuild's find-debuginfo. Each strips the program it packages.
+# The debug symbols of the package build go to a package of their own, made as Debian makes it: a
+# program1-dbgsym .ddeb split out by cpack (and made again by packaging/debug_symbol_package.cmake), which
+# strips the program it packages.
 if(CPACK_PROGRAM1_DEBUG_SYMBOL_PACKAGES AND package_part STREQUAL "debian")
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-elseif(CPACK_PROGRAM1_DEBUG_SYMBOL_PACKAGES AND package_part STREQUAL "rpm")
-  find_program(PROGRAM1_EU_STRIP eu-strip)
-  if(NOT PROGRAM1_EU_STRIP)
-    message(FATAL_ERROR "The debuginfo RPM is split out by rpmbuild's find-debuginfo, which needs eu-strip "
-                        "(the Debian package elfutils), and there is none.")
-  endif()
-  set(CPACK_STRIP_FILES OFF)
-  string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%debug_package")
 endif()
