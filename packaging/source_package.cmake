@@ -20,6 +20,7 @@ execute_process(
 string(REPLACE "+" "^" RPM_VERSION "${VERSION}")
 file(READ "${changelogs}/rpm" CHANGELOG)
 string(REPLACE " - ${VERSION}-1\n" " - ${RPM_VERSION}-1\n" CHANGELOG "${CHANGELOG}")
+string(REPLACE "%" "%%" CHANGELOG "${CHANGELOG}")  # rpm expands macros in the changelog's text
 file(REMOVE_RECURSE "${changelogs}")
 string(REGEX REPLACE "\n$" "" CHANGELOG "${CHANGELOG}")
 file(READ "${TRACKED}/packaging/description.txt" DESCRIPTION)
