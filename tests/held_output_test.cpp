@@ -174,9 +174,13 @@ TEST_P(KillAt, AnyPointLeavesEveryShownDateInTheFile) {
     kill(run.child, SIGKILL);
     EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGKILL));
     shown += read_to_end({run.console.read_end}, deadline)[0];
+    // A SIGKILL that lands inside the kernel's copy of a write may cut it at a page's end, so the file
+    // may end in part of a line (the next run sets it apart); all before it is the dates in order, and
+    // every date the console showed is in a whole line.
     const std::string kept = results();
     const std::size_t kept_lines = count_of(kept, " falls on a Monday\n");
-    EXPECT_TRUE(kept == mondays_lines(kept_lines) || kept == mondays_file(dates));
+    EXPECT_TRUE(mondays_file(dates).starts_with(kept))
+        << kept.size() << " characters, " << kept_lines << " lines";
     EXPECT_LE(count_of(shown, monday_1753_console), kept_lines);
 }
 
