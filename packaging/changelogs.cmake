@@ -1,6 +1,6 @@
-# Writes the Debian changelog (DEBIAN), the RPM changelog (RPM), or both, from CHANGELOG.md, so that
-# what changed is kept in one place: each released version's section becomes one entry, its items the
-# entry's items. Entries of one day are an hour apart, the older first, from noon UTC.
+# Writes the Debian changelog (DEBIAN), the RPM changelog as a spec holds it (RPM), or both, from
+# CHANGELOG.md, so that what changed is kept in one place: each released version's section becomes one
+# entry, its items the entry's items. Entries of one day are an hour apart, the older first, from noon UTC.
 # A build past the release (VERSION is not RELEASE) gets an entry of its own on top, for VERSION on
 # VERSION_DATE, with the items of the Unreleased section (or a line that says there are none yet).
 # cmake -DSOURCE=CHANGELOG.md -DDEBIAN=changelog -DRPM=rpm-changelog -DNAME=program1 "-DMAINTAINER=..."
@@ -131,11 +131,15 @@ while(entry LESS entry_count)
   format_date(${entry_${entry}_date} ${hours} "%a, %d %b %Y %H:%M:%S +0000" debian_date)
   format_date(${entry_${entry}_date} ${hours} "%a %b %d %Y" rpm_date)
   string(APPEND debian "${NAME} (${version}) unstable; urgency=medium\n\n")
-  string(APPEND rpm "* ${rpm_date} ${MAINTAINER} - ${version}-${RPM_RELEASE}\n")
+  # The RPM says a version past a release with ^ (1.2.0^git3.abc1234), as Fedora's snapshots do: rpm
+  # sorts it after the release, and rpm's strip does not take the + in the build root's name for a pattern.
+  string(REPLACE "+" "^" rpm_version "${version}")
+  string(APPEND rpm "* ${rpm_date} ${MAINTAINER} - ${rpm_version}-${RPM_RELEASE}\n")
   foreach(text IN LISTS entry_${entry}_items)
     string(REPLACE "`" "" text "${text}")
     wrap("${text}" "  * " "    " debian_item)
     wrap("${text}" "- " "  " rpm_item)
+    string(REPLACE "%" "%%" rpm_item "${rpm_item}")  # rpm expands macros in a spec's changelog
     string(APPEND debian "${debian_item}")
     string(APPEND rpm "${rpm_item}")
   endforeach()

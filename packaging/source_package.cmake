@@ -8,20 +8,15 @@ set(staged "${CMAKE_INSTALL_PREFIX}")
 file(WRITE "${staged}/SOURCE_DATE_EPOCH" "${SOURCE_DATE_EPOCH}\n")
 file(WRITE "${staged}/VERSION" "${VERSION}\n")
 
-set(changelogs "${TRACKED}.changelogs")
+set(rpm_changelog "${TRACKED}.rpm-changelog")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${TRACKED}/CHANGELOG.md" "-DDEBIAN=${changelogs}/debian"
-          "-DRPM=${changelogs}/rpm" "-DNAME=${NAME}" "-DMAINTAINER=${MAINTAINER}" -DRPM_RELEASE=1
-          "-DRELEASE=${RELEASE}" "-DVERSION=${VERSION}" "-DVERSION_DATE=${VERSION_DATE}"
-          -P "${TRACKED}/packaging/changelogs.cmake"
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${TRACKED}/CHANGELOG.md" "-DRPM=${rpm_changelog}" "-DNAME=${NAME}"
+          "-DMAINTAINER=${MAINTAINER}" -DRPM_RELEASE=1 "-DRELEASE=${RELEASE}" "-DVERSION=${VERSION}"
+          "-DVERSION_DATE=${VERSION_DATE}" -P "${TRACKED}/packaging/changelogs.cmake"
   COMMAND_ERROR_IS_FATAL ANY)
-# The RPM's version says a build past the release with ^ (1.2.0^git3.abc1234), as Fedora's snapshots do:
-# rpm sorts it after the release, and no tool reads its + as a pattern.
-string(REPLACE "+" "^" RPM_VERSION "${VERSION}")
-file(READ "${changelogs}/rpm" CHANGELOG)
-string(REPLACE " - ${VERSION}-1\n" " - ${RPM_VERSION}-1\n" CHANGELOG "${CHANGELOG}")
-string(REPLACE "%" "%%" CHANGELOG "${CHANGELOG}")  # rpm expands macros in the changelog's text
-file(REMOVE_RECURSE "${changelogs}")
+file(READ "${rpm_changelog}" CHANGELOG)
+file(REMOVE "${rpm_changelog}")
+string(REPLACE "+" "^" RPM_VERSION "${VERSION}")  # as changelogs.cmake says it in the RPM changelog
 string(REGEX REPLACE "\n$" "" CHANGELOG "${CHANGELOG}")
 file(READ "${TRACKED}/packaging/description.txt" DESCRIPTION)
 string(REGEX REPLACE "\n$" "" DESCRIPTION "${DESCRIPTION}")
