@@ -147,6 +147,14 @@ int descriptor_without_waiting(int descriptor) {
     return -1;
 }
 
+// Returns: whether `descriptor` is the master side of a pseudo-terminal. Reopening a master through
+// /proc/self/fd opens /dev/ptmx, which makes a new pseudo-terminal instead: a master is written as a
+// device is.
+bool is_terminal_master(int descriptor) {
+    char slave_name[64];
+    return ptsname_r(descriptor, slave_name, sizeof slave_name) == 0;
+}
+
 }  // namespace
 
 void prepare_standard_streams() {
@@ -197,18 +205,21 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
     ssize_t written = -1;
     if (S_ISSOCK(file.st_mode)) {
         written = send(descriptor, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    } else if (const bool pipe = S_ISFIFO(file.st_mode); pipe || isatty(descriptor) == 1) {
+    } else if (const bool pipe = S_ISFIFO(file.st_mode);
+               pipe || (isatty(descriptor) == 1 && !is_terminal_master(descriptor))) {
         // A pipe, FIFO or terminal has no offset: a description of the program's own writes where the
         // original does.
         if (const int unwaiting = descriptor_without_waiting(descriptor); unwaiting != -1) {
             written = write(unwaiting, text.data(), text.size());
         } else if (pipe && text.size() <= atomic_write_size) {
             // Another user's pipe, which may not be reopened: it has room for such a piece when poll says
-            // so (unless another writer fills it in between).
+            // so (unless another writer fills it in between). Without room the write would only wait, so
+            // no reason is given: errno still holds the refused reopen's.
             pollfd ready{descriptor, POLLOUT, 0};
-            if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0) {
-                written = write(descriptor, text.data(), text.size());
+            if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) {
+                return 0;
             }
+            written = write(descriptor, text.data(), text.size());
         } else {
             return 0;  // another user's terminal: any write may wait
         }

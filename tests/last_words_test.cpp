@@ -8,12 +8,15 @@
 #include <linux/loop.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -299,24 +302,42 @@ private:
 };
 
 // What the program's standard output is.
-enum class Output { pipe_read_end, fifo_opened_for_reading, block_device_at_an_offset };
+enum class Output {
+    pipe_read_end,
+    fifo_opened_for_reading,
+    block_device_at_an_offset,
+    full_socket,
+    another_users_full_pipe,
+    terminal_master,
+    terminal_master_without_waiting,
+    device_without_waiting
+};
 
 struct OutputCase {
     const char* name;
     Output output;
+    std::string warned;  // what standard error says
 };
+
+const std::string bad_descriptor_warning =
+    "program1: warning: cannot write to standard output: Bad file descriptor; the run goes on without it\n";
 
 class LastWordsOnlyWhereAsked : public ProgramTest, public testing::WithParamInterface<OutputCase> {};
 
 TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
     // The signal comes at the first prompt, before anything was sent: the opening lines and the prompt are
     // the last words.
+    const std::string said = opening + month_prompt;
     constexpr off_t offset = off_t{512} * 1024;
     const fs::path backing = work_dir() / "disk";
     std::unique_ptr<LoopDevice> device;
+    std::unique_ptr<ProgramCopy> program_for_another_user;
     Pipe pipe;
     int output = -1;
     int own_reader = pipe.read_end;  // reads what was put into what the program was given to read from
+    int slave = -1;                  // a terminal master's other side, which gets what the master is given
+    int master = -1;                 // kept open here: the slave loses its input once the master closes
+    bool as_another_user = false;
     switch (GetParam().output) {
         case Output::pipe_read_end:
             output = dup(pipe.read_end);
@@ -341,13 +362,58 @@ TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
             output = open(device->path().c_str(), O_RDWR | O_CLOEXEC);
             ASSERT_EQ(lseek(output, offset, SEEK_SET), offset);
             break;
+        case Output::full_socket: {
+            int ends[2];
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+            output = ends[0];
+            own_reader = ends[1];  // never read: the socket stays full
+            ASSERT_NO_FATAL_FAILURE(fill_pipe(output));
+            break;
+        }
+        case Output::another_users_full_pipe:
+            if (geteuid() != 0) {
+                GTEST_SKIP() << "needs root to run the program as another user";
+            }
+            program_for_another_user = std::make_unique<ProgramCopy>();
+            ASSERT_TRUE(program_for_another_user->made());
+            ASSERT_EQ(chmod(work_dir().c_str(), 0777), 0);
+            output = dup(pipe.write_end);  // root's pipe, which the other user may not reopen
+            ASSERT_NO_FATAL_FAILURE(fill_pipe(output));
+            as_another_user = true;
+            break;
+        case Output::terminal_master:
+        case Output::terminal_master_without_waiting: {
+            ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            output = dup(master);
+            termios mode{};
+            ASSERT_EQ(tcgetattr(slave, &mode), 0);
+            cfmakeraw(&mode);  // what the master is given reaches the slave as it is
+            ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+            if (GetParam().output == Output::terminal_master_without_waiting) {
+                ASSERT_EQ(fcntl(master, F_SETFL, O_NONBLOCK), 0);
+            }
+            own_reader = slave;
+            break;
+        }
+        case Output::device_without_waiting:
+            // A character device without an offset whose every write fails (no FUSE file system is
+            // mounted through this description).
+            output = open("/dev/fuse", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (output == -1) {
+                GTEST_SKIP() << "cannot open /dev/fuse here: " << std::strerror(errno);
+            }
+            break;
     }
     ASSERT_NE(output, -1);
     ASSERT_EQ(fcntl(own_reader, F_SETFL, O_NONBLOCK), 0);
     Pipe warnings;
     const int input = open(input_file(mondays_input(1)).c_str(), O_RDONLY | O_CLOEXEC);
-    const pid_t child = start(work_dir(), input, output, warnings.write_end,
-                              [] { setenv("PROGRAM1_TEST_STOP", "at-prompt:1", 1); });
+    const pid_t child = start(work_dir(), input, output, warnings.write_end, [as_another_user] {
+        setenv("PROGRAM1_TEST_STOP", "at-prompt:1", 1);
+        if (as_another_user && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(125);
+        }
+    });
     close(input);
     close(output);
     warnings.close_write_end();
@@ -355,35 +421,66 @@ TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
         child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
     kill(child, SIGTERM);
     kill(child, SIGCONT);
-    EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));
-    const std::string warned = read_to_end({warnings.read_end}, deadline)[0];
+    EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM)) << "one signal ends the run";
+    EXPECT_EQ(read_to_end({warnings.read_end}, deadline)[0], GetParam().warned);
 
-    if (device) {
-        // All of it where the program's next write would have gone, nothing anywhere else.
-        const std::string written = read_file(device->path()).substr(0, 2 * offset);
-        const std::string said = opening + month_prompt;
-        EXPECT_EQ(written.substr(offset, said.size()), said);
-        EXPECT_EQ(written.find_first_not_of('\0'), static_cast<std::size_t>(offset));
-        EXPECT_EQ(written.find_first_not_of('\0', offset + said.size()), std::string::npos);
-        EXPECT_EQ(warned, "");
-    } else {
-        // Nothing, as every write to it fails; the failure is told.
-        char pushed[256];
-        EXPECT_LE(read(own_reader, pushed, sizeof pushed), 0) << "the console text went into the input side";
-        EXPECT_EQ(warned,
-                  "program1: warning: cannot write to standard output: Bad file descriptor; the run goes on "
-                  "without it\n");
+    switch (GetParam().output) {
+        case Output::block_device_at_an_offset: {
+            // All of it where the program's next write would have gone, nothing anywhere else.
+            const std::string written = read_file(device->path()).substr(0, 2 * offset);
+            EXPECT_EQ(written.substr(offset, said.size()), said);
+            EXPECT_EQ(written.find_first_not_of('\0'), static_cast<std::size_t>(offset));
+            EXPECT_EQ(written.find_first_not_of('\0', offset + said.size()), std::string::npos);
+            break;
+        }
+        case Output::terminal_master_without_waiting: {
+            // Through the master itself, which never waits: where the program's own writes go, not to a
+            // pseudo-terminal of its own.
+            std::string shown;
+            EXPECT_TRUE(read_at_least(slave, shown, said.size(), deadline)) << shown;
+            EXPECT_EQ(shown, said);
+            break;
+        }
+        case Output::pipe_read_end:
+        case Output::fifo_opened_for_reading: {
+            // Nothing, as every write to it fails; the failure is told.
+            char pushed[256];
+            EXPECT_LE(read(own_reader, pushed, sizeof pushed), 0)
+                << "the console text went into the input side";
+            break;
+        }
+        case Output::terminal_master: {
+            char shown[256];
+            EXPECT_LE(read(slave, shown, sizeof shown), 0) << "a write that may wait was made";
+            break;
+        }
+        case Output::full_socket:
+        case Output::another_users_full_pipe:
+        case Output::device_without_waiting:
+            break;
     }
-    if (own_reader != pipe.read_end) {
-        close(own_reader);
+    for (const int descriptor : {own_reader == pipe.read_end ? -1 : own_reader, master}) {
+        if (descriptor != -1) {
+            close(descriptor);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LastWordsOnlyWhereAsked,
-    testing::Values(OutputCase{"ThePipesReadEnd", Output::pipe_read_end},
-                    OutputCase{"AFifoOpenedForReading", Output::fifo_opened_for_reading},
-                    OutputCase{"ABlockDeviceAtAnOffset", Output::block_device_at_an_offset}),
+    testing::Values(
+        OutputCase{"ThePipesReadEnd", Output::pipe_read_end, bad_descriptor_warning},
+        OutputCase{"AFifoOpenedForReading", Output::fifo_opened_for_reading, bad_descriptor_warning},
+        OutputCase{"ABlockDeviceAtAnOffset", Output::block_device_at_an_offset, ""},
+        // What would wait is dropped, and dropping it is no failure to tell.
+        OutputCase{"AFullSocket", Output::full_socket, ""},
+        OutputCase{"AnotherUsersFullPipe", Output::another_users_full_pipe, ""},
+        OutputCase{"ATerminalMaster", Output::terminal_master, ""},
+        OutputCase{"ATerminalMasterThatNeverWaits", Output::terminal_master_without_waiting, ""},
+        OutputCase{
+            "ADeviceThatNeverWaitsAndFailsItsWrites", Output::device_without_waiting,
+            "program1: warning: cannot write to standard output: Operation not permitted; the run goes "
+            "on without it\n"}),
     [](const testing::TestParamInfo<OutputCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
