@@ -5,7 +5,7 @@ foreach(test IN LISTS results_file_tests_TESTS write_faults_tests_TESTS held_out
   if(test MATCHES "^Table/Plant\\.|^InjectedFault\\.(ALinkPlanted|WhatIsPutInPlace)|^DropFolder\\.|^WriteFaults\\.AFileThatMayBeWrittenButNotRead|^HeldOutput\\.AFullDisk|LastWordsOnlyWhereAsked\\..*/(ABlockDevice|AnotherUsersFullPipe)")
     list(APPEND labels root)
   endif()
-  if(test MATCHES "^InjectedFault\\.|^DropFolder\\.|^EndingSignals\\.AtTheLastSystemCall")
+  if(test MATCHES "^InjectedFault\\.|^DropFolder\\.|^EndingSignals\\.(AtTheLastSystemCall|ASecondThatComesInTheFirstsHandler|DuringDatesTakenAtOnce)")
     list(APPEND labels strace)
   endif()
   set_tests_properties("${test}" PROPERTIES LABELS "${labels}")

@@ -287,6 +287,77 @@ TEST_F(EndingSignals, AtTheLastSystemCallBeforeTheExitStillEndsTheRun) {
     EXPECT_EQ(results(), mondays_file(1));
 }
 
+TEST_F(EndingSignals, ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirst) {
+    if (!strace_can_trace_the_program()) {
+        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
+    }
+    // How many signal actions the program sets before it first waits for an answer: the next is the one
+    // its handler sets, on the way to raising the first signal again.
+    const fs::path calls = work_dir() / "calls";
+    const Outcome traced = run_on_file(work_dir(), input_file("n\nq\n"), deadline, without_leak_check,
+                                       {"/usr/bin/strace", "-qq", "-o", calls.string()});
+    ASSERT_EQ(traced.ending, exited(0));
+    const std::string log = "\n" + read_file(calls);
+    const std::size_t first_read = log.find("\nread(0,");
+    ASSERT_NE(first_read, std::string::npos) << log;
+    const std::size_t set_before = count_of(log.substr(0, first_read), "\nrt_sigaction(");
+
+    // SIGTERM while the program waits for an answer; SIGHUP arrives in its handler, blocked there, and
+    // is delivered first once the handler returns (the lower number).
+    Pipe input, console, warnings;
+    const pid_t tracer =
+        start(work_dir(), input.read_end, console.write_end, warnings.write_end, without_leak_check,
+              {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e",
+               "inject=rt_sigaction:signal=SIGHUP:when=" + std::to_string(set_before + 1)});
+    input.close_read_end();
+    console.close_write_end();
+    warnings.close_write_end();
+    ASSERT_TRUE(wait_until(
+        tracer, [](pid_t process) { return first_child(process) != -1; }, deadline));
+    const pid_t program = first_child(tracer);
+    ASSERT_TRUE(wait_until(program, waits_to_read, deadline));
+    kill(program, SIGTERM);
+    EXPECT_EQ(wait_for_end(tracer, deadline), killed_by(SIGTERM)) << "the tracer ends as the program did";
+}
+
+TEST_F(EndingSignals, DuringDatesTakenAtOnceEndTheRunAtTheNextAnswerAsOneAnswerAtATimeDoes) {
+    if (!strace_can_trace_the_program()) {
+        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
+    }
+    // 12,000 dates, read ahead block by block, and SIGTERM at one of the program's writes (each a send of
+    // a full writer, or before a read): the program computes there, so the run must end before the next
+    // answer, not after the dates still ahead in the block. Taken at once, the date whose room made the
+    // send had its answers taken before the signal; one answer at a time, its month prompt may have.
+    const fs::path input = input_file(mondays_input(12000));
+    const fs::path console = work_dir() / "console";
+    for (int write_number = 2; write_number <= 7; ++write_number) {
+        SCOPED_TRACE("SIGTERM at write " + std::to_string(write_number));
+        std::size_t kept[2] = {};
+        for (const bool one_answer_at_a_time : {false, true}) {
+            fs::remove(results_path());
+            const Outcome outcome =
+                run_on_file(work_dir(), input, deadline,
+                            [&console, one_answer_at_a_time] {
+                                without_leak_check();
+                                if (one_answer_at_a_time) {
+                                    setenv("PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME", "1", 1);
+                                }
+                                console_to(console)();
+                            },
+                            {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e",
+                             "inject=write:signal=SIGTERM:when=" + std::to_string(write_number)});
+            EXPECT_EQ(outcome.ending, killed_by(SIGTERM));
+            const std::string file = results();
+            const std::size_t lines = count_of(file, " falls on a Monday\n");
+            EXPECT_EQ(file, mondays_lines(lines)) << "only whole lines, and no summary";
+            EXPECT_EQ(count_of(read_file(console), monday_1753_console), lines);
+            kept[one_answer_at_a_time ? 1 : 0] = lines;
+        }
+        EXPECT_LE(kept[1], kept[0]);
+        EXPECT_LE(kept[0], kept[1] + 1) << "dates taken after the signal";
+    }
+}
+
 TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {
     fs::create_directory(results_path());  // a warning is due as soon as the run starts
     Pipe input, console, warnings;
