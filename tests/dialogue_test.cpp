@@ -195,4 +195,100 @@ TEST(RunDialogue, TakesEveryDateAtOnceWithTheSameBytesAsOneAnswerAtATime) {
     }
 }
 
+// Returns: a random dialogue made to sit on the borders of a date typed in its everyday form: every kind
+// of character after each number (a slash, a hyphen, a dot, a comma, a letter, a blank, a tab, a carriage
+// return, NUL, 0xA0), every mix of line ends, leading zeros, signs, numbers one digit too long (a five-digit
+// year), fields just out of range, answers that are words or start with a carriage return, and the input
+// cut anywhere, where the reader's block then ends.
+std::string border_dialogue(std::mt19937& random) {
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto number = [&](int low, int high) {
+        const std::string digits = std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+        switch (pick(12)) {
+            case 0:
+                return "0" + digits;
+            case 1:
+                return "00" + digits;
+            case 2:
+                return "+" + digits;
+            case 3:
+                return "-" + digits;
+            case 4:
+                return digits + "0";
+            default:
+                return digits;
+        }
+    };
+    const std::string after_number[] = {
+        "\r\n", "\n\r", "\r", "\n\n", "/", "-", ".", ",", "a", " ", "\t", std::string(1, '\0'), "\xA0"};
+    const auto end_of_number = [&]() -> std::string {
+        return pick(3) == 0 ? after_number[pick(std::size(after_number))] : "\n";
+    };
+    const char* const answers[] = {"n", "yes", "\ry", "\r\ny", " y", "\ty", "Y", "y/", "q"};
+    std::string dialogue = pick(4) == 0 ? "\n" : "";
+    const std::size_t dates = 1 + pick(8);
+    for (std::size_t date = 0; date < dates; ++date) {
+        dialogue += number(1, 13) + end_of_number() + number(0, 32) + end_of_number() + number(1752, 9999) +
+                    end_of_number();
+        dialogue += (pick(4) == 0 ? answers[pick(std::size(answers))] : "y") + end_of_number();
+    }
+    dialogue += "q\n";
+    return pick(2) == 0 ? dialogue.substr(0, pick(dialogue.size() + 1)) : dialogue;
+}
+
+TEST(RunDialogue, TakesDatesOnTheBordersOfTheEverydayFormAsOneAnswerAtATimeDoes) {
+    std::mt19937 random(1776);
+    for (int dialogue = 0; dialogue < 10000; ++dialogue) {
+        const std::string input = border_dialogue(random);
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Transcript at_once = run(input, Writer::default_limit, EverydayDates::at_once);
+        const Transcript one_by_one = run(input, Writer::default_limit, EverydayDates::one_answer_at_a_time);
+        ASSERT_EQ(at_once.console, one_by_one.console);
+        ASSERT_EQ(at_once.results, one_by_one.results);
+    }
+}
+
+TEST(RunDialogue, TakesEachDateAtEveryPlaceOfTheInputsEndAsOneAnswerAtATimeDoes) {
+    // The last date, cut at every character, with each kind of line end after each of its numbers.
+    for (const std::string line_end : {"\n", "\r\n", "\n\r", "\r"}) {
+        const std::string input = "1\n1\n1753\ny\n12\n31\n2000" + line_end + "y" + line_end + "7" + line_end +
+                                  "4" + line_end + "1776" + line_end + "n" + line_end + "q" + line_end;
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            SCOPED_TRACE(testing::PrintToString(input.substr(0, cut)));
+            const Transcript at_once =
+                run(input.substr(0, cut), Writer::default_limit, EverydayDates::at_once);
+            const Transcript one_by_one =
+                run(input.substr(0, cut), Writer::default_limit, EverydayDates::one_answer_at_a_time);
+            ASSERT_EQ(at_once.console, one_by_one.console);
+            ASSERT_EQ(at_once.results, one_by_one.results);
+        }
+    }
+}
+
+TEST(RunDialogue, GivesTheSameBytesWithTheWritersAtEveryDistanceFromTheirLimit) {
+    // Every kind of line: everyday dates of the shortest and the longest line (a Wednesday with two-digit
+    // month and day), a date read the general way, a field asked again, an error line, then the summary;
+    // with the writers' limit stepped one character at a time, each of them comes at every distance from it.
+    const std::string dates =
+        "1\n1\n1753\ny\n12\n31\n2000\ny\n012\n31\n2000\ny\n13\n12\n1\n1\ny\n"
+        "1\n1\n1752\n1752\ny\n10\n10\n2010\ny\n";
+    std::string input;
+    for (int round = 0; round < 12; ++round) {
+        input += dates;
+    }
+    input += "2\n2\n2002\nn\nq\n";
+    const Transcript expected = run(input, Writer::default_limit, EverydayDates::one_answer_at_a_time);
+    for (std::size_t limit = 60; limit <= 60 + 2 * 256; ++limit) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit) + " characters");
+        for (const EverydayDates everyday_dates :
+             {EverydayDates::at_once, EverydayDates::one_answer_at_a_time}) {
+            const Transcript transcript = run(input, limit, everyday_dates);
+            ASSERT_EQ(transcript.console, expected.console);
+            ASSERT_EQ(transcript.results, expected.results);
+        }
+    }
+}
+
 }  // namespace

@@ -53,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"AFiveDigitYear", "1\n1\n10000\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"ACarriageReturn", "1\r\n1\n1753\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"TwoLineEndsBefore", "\n\n1\n1\n1753\ny" + rest, 24, std::nullopt, 0, 0},
-        FormCase{"ABlankAnswer", "1\n1\n1753\n y" + rest, 23, std::nullopt, 0, 0}),
+        FormCase{"ABlankAnswer", "1\n1\n1753\n y" + rest, 23, std::nullopt, 0, 0},
+        // A number ends at its line end only: anything else after it is left to the next read, which
+        // throws its line away or reads it as the next answer.
+        FormCase{"AOneDigitMonthEndedByASlash", "7/4\n1776\nn" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"AOneDigitDayEndedByABlank", "7\n4 1776\nn" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"ATwoDigitMonthEndedByASlash", "10/4\n1776\nn" + rest, 23, std::nullopt, 0, 0},
+        FormCase{"ATwoDigitDayEndedByAHyphen", "10\n14-1776\nn" + rest, 24, std::nullopt, 0, 0},
+        FormCase{"AYearEndedByACarriageReturn", "1\n1\n1753\ry" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"ACarriageReturnBeforeTheAnswer", "1\n1\n1753\n\ry" + rest, 23, std::nullopt, 0, 0},
+        FormCase{"ATabBeforeTheAnswer", "1\n1\n1753\n\ty" + rest, 23, std::nullopt, 0, 0}),
     [](const testing::TestParamInfo<FormCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ inline std::string program1_path = PROGRAM1_PATH;
     _exit(127);
 }
 
+// The children that start() started and nothing has waited for yet: end_unreaped() ends them, so that no
+// test leaves a program running, whichever way it ends.
+inline std::set<pid_t> unreaped;
+
 // Starts program1 in `directory` with `input`, `output` and `errors` as its standard descriptors (-1
 // leaves one closed); `in_child` runs in the child just before the program starts, and `wrapper` and
 // `arguments` as in exec_program1.
@@ -78,6 +83,9 @@ inline pid_t start(
             exec_program1(wrapper, arguments);
         }
         _exit(127);
+    }
+    if (child > 0) {
+        unreaped.insert(child);
     }
     return child;
 }
@@ -110,6 +118,7 @@ inline std::optional<Ending> ending_now(pid_t child) {
     if (waitpid(child, &status, WNOHANG) != child) {
         return std::nullopt;
     }
+    unreaped.erase(child);
     return WIFSIGNALED(status) ? killed_by(WTERMSIG(status)) : exited(WEXITSTATUS(status));
 }
 
@@ -122,21 +131,6 @@ inline bool strace_can_trace_the_program() {
 // In the child: a sanitizer's leak check cannot run under strace, so it is left out there.
 inline void without_leak_check() {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-}
-
-// Returns: how the child ended; nothing when it was still running at the deadline (it is then killed).
-inline std::optional<Ending> wait_for_end(pid_t child, Clock::time_point deadline) {
-    for (;;) {
-        if (const std::optional<Ending> ending = ending_now(child)) {
-            return ending;
-        }
-        if (Clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            return std::nullopt;
-        }
-        usleep(1000);
-    }
 }
 
 // Returns: the first line of /proc/PID/`name` that starts with `key` (all of the file's first line when
@@ -193,6 +187,45 @@ inline pid_t first_child(pid_t process) {
     const std::string children =
         process_file_line(process, ("task/" + std::to_string(process) + "/children").c_str());
     return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+}
+
+// Kills `process` and everything it started (the program a tracer such as strace started goes first: a
+// killed tracer would let it go on), stopped or not, and waits for `process`, a child of this one.
+inline void end_now(pid_t process) {
+    std::vector<pid_t> family{process};
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        std::istringstream children(
+            process_file_line(family[i], ("task/" + std::to_string(family[i]) + "/children").c_str()));
+        for (pid_t grandchild = 0; children >> grandchild;) {
+            family.push_back(grandchild);
+        }
+    }
+    for (auto member = family.rbegin(); member != family.rend(); ++member) {
+        kill(*member, SIGKILL);
+    }
+    waitpid(process, nullptr, 0);
+    unreaped.erase(process);
+}
+
+// Ends every child that start() started and nothing has waited for (see end_now).
+inline void end_unreaped() {
+    while (!unreaped.empty()) {
+        end_now(*unreaped.begin());
+    }
+}
+
+// Returns: how the child ended; nothing when it was still running at the deadline (it is then killed).
+inline std::optional<Ending> wait_for_end(pid_t child, Clock::time_point deadline) {
+    for (;;) {
+        if (const std::optional<Ending> ending = ending_now(child)) {
+            return ending;
+        }
+        if (Clock::now() > deadline) {
+            end_now(child);
+            return std::nullopt;
+        }
+        usleep(1000);
+    }
 }
 
 // Returns: the arguments of system call `number` when a tracer holds the process in it; nothing when the

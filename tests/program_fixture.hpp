@@ -101,6 +101,9 @@ protected:
         signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
     }
 
+    // A test that failed half-way leaves no program running, nor one stopped at a seam.
+    void TearDown() override { posix_program::end_unreaped(); }
+
     std::filesystem::path work_dir() const { return scratch_.path(); }
     std::filesystem::path results_path() const { return work_dir() / "morvinta.txt"; }
     std::string results() const { return read_file(results_path()); }

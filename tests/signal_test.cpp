@@ -312,10 +312,13 @@ TEST_F(EndingSignals, ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirs
     input.close_read_end();
     console.close_write_end();
     warnings.close_write_end();
-    ASSERT_TRUE(wait_until(
-        tracer, [](pid_t process) { return first_child(process) != -1; }, deadline));
+    // The tracer's first child may be one of its own short-lived ones: the program is the one that waits.
+    const auto program_waits_to_read = [](pid_t process) {
+        const pid_t child = first_child(process);
+        return child != -1 && waits_to_read(child);
+    };
+    ASSERT_TRUE(wait_until(tracer, program_waits_to_read, deadline));
     const pid_t program = first_child(tracer);
-    ASSERT_TRUE(wait_until(program, waits_to_read, deadline));
     kill(program, SIGTERM);
     EXPECT_EQ(wait_for_end(tracer, deadline), killed_by(SIGTERM)) << "the tracer ends as the program did";
 }
