@@ -330,6 +330,7 @@ void end_at_once_on_signal() {
     // As in a wait: the handler sees `waiting` set, or this look sees the signal it recorded.
     waiting = 1;
     end_if_signalled();
+    test_seam::stop_if_asked("at-exit");  // after the last look, as the program exits
 }
 
 void end_as_signalled() {

@@ -12,7 +12,8 @@ namespace os::test_seam {
 #ifdef PROGRAM1_TEST_SEAMS
 // Stops the program when the environment variable PROGRAM1_TEST_STOP names `point` ("before-read": the
 // input is about to be waited for; "after-read": it has just been read; "before-write": a write that may
-// wait is about to be made; "at-prompt": a prompt has been written, and the program computes on), as "point"
+// wait is about to be made; "at-prompt": a prompt has been written, and the program computes on; "at-exit":
+// the program has made its last look for a signal and exits), as "point"
 // for each time there or "point:N" for its Nth time only: on POSIX systems with SIGSTOP, so that a test can
 // send a signal at exactly that point; on Windows by calling the console's event handler with Ctrl-C, as wine
 // delivers no console event to a program without a console.

@@ -404,6 +404,7 @@ void end_at_once_on_signal() {
     // As in a wait: the handler sees `waiting` set, or this look sees the event it recorded.
     waiting = true;
     end_if_signalled();
+    test_seam::stop_if_asked("at-exit");  // after the last look, as the program exits
 }
 
 void end_as_signalled() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -413,6 +414,48 @@ TEST_F(EndToEnd, AConsoleWhoseReaderQuitIsNotWarnedAbout) {
     }
 }
 
+TEST_F(CtrlC, AfterTheLastLookAsTheProgramExitsStillEndsTheRun) {
+    const ProgramRun run_result = run_with_ctrl_c_at("at-exit", "1\n1\n1753\nn\nq\n");
+    EXPECT_EQ(run_result.exit_status, control_c_exit);
+    EXPECT_EQ(run_result.console,
+              as_text(opening + date_prompts + monday_1753_console + continue_question + closing(1)));
+    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+}
+
+TEST_F(EndToEnd, AStandardInputThatMayNotBeReadIsToldInTheSystemsWords) {
+    // The C runtime's errno would say "Bad file descriptor"; the system says why.
+    write_file(work_dir().parent_path() / "input", "1\n1\n1753\nn\nq\n");
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE write_only = CreateFileW((work_dir().parent_path() / "input").c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(write_only, INVALID_HANDLE_VALUE);
+    const HANDLE console = inheritable_file(work_dir().parent_path() / "console", true);
+    const HANDLE errors = inheritable_file(work_dir().parent_path() / "warnings", true);
+    const int status = run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), write_only, console,
+                                        errors, test_deadline());  // the test's one run
+    for (const HANDLE handle : {write_only, console, errors}) {
+        CloseHandle(handle);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(work_dir().parent_path() / "warnings"),
+              as_text("program1: warning: cannot read standard input: Permission denied; taken as the end of "
+                      "the input\n"));
+}
+
+TEST_F(EndToEnd, AProgramStartedWithoutAStandardOutputWritesNothingThereAndSaysNothing) {
+    write_file(work_dir().parent_path() / "input", "1\n1\n1753\nn\nq\n");
+    const HANDLE input = inheritable_file(work_dir().parent_path() / "input", false);
+    const HANDLE errors = inheritable_file(work_dir().parent_path() / "warnings", true);
+    const int status = run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), input, nullptr, errors,
+                                        test_deadline());  // the test's one run
+    CloseHandle(input);
+    CloseHandle(errors);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(work_dir().parent_path() / "warnings"), "");
+    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
+}
+
 TEST_F(CtrlC, WhileALastWordsWriteIsStuckInAFullConsolePipeEndsTheRunAtOnce) {
     // A Ctrl-C 1,000 dates in, with the console a pipe that nobody reads: the last words fill it, and the
     // handler must end the run as soon as a write of them is stuck.
@@ -426,9 +469,21 @@ TEST_F(CtrlC, WhileALastWordsWriteIsStuckInAFullConsolePipeEndsTheRunAtOnce) {
     for (int i = 0; i < 3000; ++i) {
         input += "1\n1\n1753\ny\n";
     }
+    // The same run with a console that takes everything at once (a file): what the run costs besides the
+    // stuck write, which the program gives up after 50 ms.
+    const HANDLE file = inheritable_file(work_dir().parent_path() / "console-file", true);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const Clock::time_point file_start = Clock::now();
+    EXPECT_EQ(run_with_console(input, file).exit_status, control_c_exit);
+    const Clock::duration file_run = Clock::now() - file_start;
+    CloseHandle(file);
+    fs::remove(results_path());
+    const Clock::time_point stuck_start = Clock::now();
     const ProgramRun run_result = run_with_console(input, writer);
+    const Clock::duration stuck_run = Clock::now() - stuck_start;
     CloseHandle(writer);
     CloseHandle(reader);
+    EXPECT_LT(stuck_run - file_run, std::chrono::seconds(1)) << "the stuck write was waited for";
     EXPECT_EQ(run_result.exit_status, control_c_exit);
     EXPECT_EQ(run_result.warnings, "");
     std::string lines;

@@ -361,6 +361,15 @@ TEST_F(EndingSignals, DuringDatesTakenAtOnceEndTheRunAtTheNextAnswerAsOneAnswerA
     }
 }
 
+TEST_F(EndingSignals, AfterTheLastLookAsTheProgramExitsStillEndsTheRun) {
+    const PipedRun run(work_dir(), input_file(mondays_input(1)), stop_at("at-exit"));
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
+    signal_and_continue(run.child, SIGTERM);
+    EXPECT_EQ(wait_for_end(run.child, deadline), killed_by(SIGTERM));
+    EXPECT_EQ(read_to_end({run.console.read_end}, deadline)[0], mondays_console(1));
+    EXPECT_EQ(results(), mondays_file(1));
+}
+
 TEST_F(EndingSignals, WhileAWarningWaitsOnAStalledStandardErrorEndsTheRun) {
     fs::create_directory(results_path());  // a warning is due as soon as the run starts
     Pipe input, console, warnings;
