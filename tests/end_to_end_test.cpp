@@ -199,6 +199,21 @@ std::string random_dates(int count) {
     return dates;
 }
 
+// Returns: dates laid out so that the reader's blocks (32 KiB at first, then 64 KiB, from a file) end at
+// each character of a longest everyday date in turn, before it and after it. Blank lines fill the blocks
+// (they are skipped quickly, with no output), then comes a date that is read the general way.
+std::string dates_across_the_blocks_ends() {
+    const std::string longest = "12\n31\n2000\ny\n";
+    const std::string after_blank_lines = "1\n1\n1753\ny\n";
+    std::string input;
+    std::size_t block_end = 32768;
+    for (std::size_t place = 0; place <= longest.size() + 1; ++place, block_end += 65536) {
+        const std::size_t gap = block_end - place - input.size();  // up to where `longest` starts
+        input += std::string(gap - after_blank_lines.size(), '\n') + after_blank_lines + longest;
+    }
+    return input + "1\n1\n1753\nn\nq\n";
+}
+
 struct BothWaysCase {
     const char* name;
     std::string input;
@@ -226,11 +241,12 @@ TEST_P(BothWays, EverydayDatesAtOnceGiveTheSameBytesAsOneAnswerAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BothWays,
-    testing::Values(BothWaysCase{"TenThousandDatesAcrossTheReadersBlocks", random_dates(10000)},
-                    BothWaysCase{"TheInputEndingInADate", random_dates(300).substr(0, 2000)},
-                    BothWaysCase{"Utf16Dates",
-                                 utf16(std::u16string(u"1\n1\n1753\ny\n12\n31\n9999\nn\nq\n"), false)},
-                    BothWaysCase{"AByteOrderMarkBeforeTheDates", "\xEF\xBB\xBF" + random_dates(50)}),
+    testing::Values(
+        BothWaysCase{"TenThousandDatesAcrossTheReadersBlocks", random_dates(10000)},
+        BothWaysCase{"TheInputEndingInADate", random_dates(300).substr(0, 2000)},
+        BothWaysCase{"ADateAcrossABlocksEndAtEachOfItsCharacters", dates_across_the_blocks_ends()},
+        BothWaysCase{"Utf16Dates", utf16(std::u16string(u"1\n1\n1753\ny\n12\n31\n9999\nn\nq\n"), false)},
+        BothWaysCase{"AByteOrderMarkBeforeTheDates", "\xEF\xBB\xBF" + random_dates(50)}),
     [](const testing::TestParamInfo<BothWaysCase>& param_info) {
         return std::string(param_info.param.name);
     });
