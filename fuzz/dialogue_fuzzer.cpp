@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue.hpp"
+#include "everyday_date.hpp"
 
 namespace {
 
@@ -104,13 +105,15 @@ struct Written {
     bool closed = false;
 };
 
-Written run(std::string_view input, std::size_t limit,
-            EverydayDates everyday_dates = EverydayDates::at_once) {
+// Runs the dialogue on `input`, with writers that send at `limit` characters; with `at_once` false, every
+// date is read one answer at a time.
+Written run(std::string_view input, std::size_t limit, bool at_once = true) {
+    everyday_dates_at_once = at_once;
     Written written;
     Console typed{Reader(input), Writer(written.console, limit)};
     Writer results(written.file, limit);
-    run_dialogue(
-        typed, results, [&] { written.closed = true; }, everyday_dates);
+    run_dialogue(typed, results, [&] { written.closed = true; });
+    everyday_dates_at_once = true;
     return written;
 }
 
@@ -122,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Written held_little = run(input, 300);
     require(held_little.console == console && held_little.file == file,
             "the same bytes whatever the writers hold before they send");
-    const Written one_by_one = run(input, Writer::default_limit, EverydayDates::one_answer_at_a_time);
+    const Written one_by_one = run(input, Writer::default_limit, false);
     require(one_by_one.console == console && one_by_one.file == file,
             "the same bytes whether everyday dates are taken at once or one answer at a time");
 

@@ -74,15 +74,15 @@ NumberRead read_number(Reader& in, std::int32_t& number) {
 
 // Shows the prompt, then ends the program if an ending signal has arrived: no answer is taken after one,
 // not even one already read ahead.
-void ask(Console& console, const Prompt& prompt) {
-    console.out.write_within<Prompt::span>(prompt.text.data(), prompt.size);
+void ask(Console& console, std::string_view prompt) {
+    console.out.write(prompt);
     os::test_seam::stop_if_asked("at-prompt");  // while the program computes, before it looks for a signal
     os::end_if_signalled();
 }
 
 }  // namespace
 
-std::optional<std::int32_t> read_whole_number(Console& console, const Prompt& prompt) {
+std::optional<std::int32_t> read_whole_number(Console& console, std::string_view prompt) {
     for (;;) {
         ask(console, prompt);
         std::int32_t number = 0;
@@ -98,7 +98,7 @@ std::optional<std::int32_t> read_whole_number(Console& console, const Prompt& pr
     }
 }
 
-std::optional<char> read_answer(Console& console, const Prompt& question) {
+std::optional<char> read_answer(Console& console, std::string_view question) {
     ask(console, question);
     const int answer = skip_blanks(console.in);
     if (answer == Reader::end) {

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "words.hpp"
 
 namespace {
-
-constexpr Prompt month_reentry = "Please enter a number from 1 to 12 to signify the month: ";
-constexpr Prompt day_reentry = "Please enter a number from 1 to 31 for the day: ";
-constexpr Prompt year_reentry = "Please enter a 4 digit number greater than 1753 for the year: ";
 
 enum class FieldCheck {
     passed,       // in range: left as it is
@@ -17,13 +16,13 @@ enum class FieldCheck {
     input_ended,  // out of range, and the input ended at its re-entry prompt
 };
 
-// Checks one field; a failed one gets "INCORRECT ENTRY" and its re-entry prompt, and the answer takes its
-// place. Returns: what became of the field.
-FieldCheck check_field(Console& console, std::int32_t& field, bool passes, const Prompt& reentry_prompt) {
+// Checks one field; a failed one gets words::incorrect_entry and its re-entry prompt, and the answer takes
+// its place. Returns: what became of the field.
+FieldCheck check_field(Console& console, std::int32_t& field, bool passes, std::string_view reentry_prompt) {
     if (passes) {
         return FieldCheck::passed;
     }
-    console.out.write("INCORRECT ENTRY\n");
+    console.out.write(words::incorrect_entry);
     const std::optional<std::int32_t> replacement = read_whole_number(console, reentry_prompt);
     if (!replacement) {
         return FieldCheck::input_ended;
@@ -36,15 +35,15 @@ FieldCheck check_field(Console& console, std::int32_t& field, bool passes, const
 
 EntryCheck check_entries(Console& console, DateTriple& date) {
     // A failed month or day is replaced and the date goes on; only the year decides whether it is computed.
-    if (check_field(console, date.month, date.month > 0 && date.month <= 12, month_reentry) ==
+    if (check_field(console, date.month, date.month > 0 && date.month <= 12, words::month_reentry) ==
         FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    if (check_field(console, date.day, date.day > 0 && date.day <= 31, day_reentry) ==
+    if (check_field(console, date.day, date.day > 0 && date.day <= 31, words::day_reentry) ==
         FieldCheck::input_ended) {
         return EntryCheck::input_ended;
     }
-    switch (check_field(console, date.year, date.year > 1752, year_reentry)) {
+    switch (check_field(console, date.year, date.year > 1752, words::year_reentry)) {
         case FieldCheck::passed:
             return EntryCheck::compute_date;
         case FieldCheck::replaced:

@@ -1,12 +1,15 @@
 #pragma once
 
-// A date typed in its everyday form, recognised in the reader's block so that it can be taken at once.
+// The fast case: a date typed in its everyday form, recognised in the reader's block and taken at once,
+// with the same bytes as one answer at a time.
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "console.hpp"
 #include "date_triple.hpp"
+#include "os_test_seam.hpp"
 
 // A date whose four answers stand at the start of the reader's block as "M\nD\nY\nA" (after at most one
 // line end): a month from 1 to 12, a day from 1 to 31 and a year from 1753 to 9999, each in decimal
@@ -27,3 +30,16 @@ inline constexpr std::size_t longest_everyday_date = 13;  // "\n12\n31\n2000\ny"
 // Returns: the everyday date that `ahead` starts with; nothing when it starts with anything else or is
 // shorter than longest_everyday_date.
 std::optional<EverydayDate> read_everyday_date(std::string_view ahead);
+
+// Whether dates typed in their everyday form are taken at once, the program's way. A test seam: the tests
+// that compare the two ways set it false, as PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME does in the tests' own
+// program; every date is then read one answer at a time.
+inline bool everyday_dates_at_once = !os::test_seam::one_answer_at_a_time_asked();
+
+// Takes the date at the start of the console's input when it is typed in its everyday form, and holds what
+// reading it one answer at a time would: its three prompts, its result line on the console and, with
+// `results_fill` before the month, in `results`, and the continue question. Not while an ending signal
+// waits to end the run at the next prompt, or a test asks to stop at prompts: those dates go one answer
+// at a time, which looks for them. Returns: the continue answer; nothing when the date is to be read the
+// general way (nothing was taken then).
+std::optional<char> take_everyday_date(Console& console, Writer& results, char results_fill);

@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
                            })};
     console_output = &console.out;
     os::set_last_words(say_last_words);
-    run_dialogue(console, results.writer(), [&results] { results.close(); },
-                 os::test_seam::one_answer_at_a_time_asked() ? EverydayDates::one_answer_at_a_time
-                                                             : EverydayDates::at_once);
+    run_dialogue(console, results.writer(), [&results] { results.close(); });
     os::end_at_once_on_signal();  // one that came after the last answer, or comes while the program exits
     return 0;
 }

@@ -1,48 +1,98 @@
 #pragma once
 
+// The result, error and summary lines.
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "console.hpp"
 #include "date_triple.hpp"
-#include "everyday_date.hpp"
+#include "fixed_moves.hpp"
+#include "words.hpp"
+#include "writer.hpp"
+
+// A result line: a fill, the month right-aligned in `month_width` columns, "/", the day, "/", the year, then
+// the weekday's tail: its phrase right-aligned in `phrase_width` columns of dots (a longer phrase whole),
+// and a line end.
+inline constexpr std::size_t month_width = 16;
+inline constexpr std::size_t phrase_width = 24;
+
+// The weekday's tail for each code - 1, laid out when the program is compiled, each in a block of one size
+// (NUL characters after it), so that it is copied as one move of that size.
+struct WeekdayTails {
+    static constexpr std::size_t longest = [] {
+        std::size_t size = 0;
+        for (const std::string_view phrase : words::weekday_phrases) {
+            size = std::max(size, std::max(phrase_width, phrase.size()) + 1);
+        }
+        return size;
+    }();
+    static constexpr std::size_t moved = rounded_to_sixteen(longest);
+    // Whether every tail takes `longest` characters (no phrase longer than its columns): then no size
+    // is looked up.
+    static constexpr bool all_longest = [] {
+        for (const std::string_view phrase : words::weekday_phrases) {
+            if (phrase.size() > phrase_width) {
+                return false;
+            }
+        }
+        return true;
+    }();
+
+    std::array<std::array<char, moved>, 7> blocks{};
+    std::array<std::size_t, 7> sizes{};
+};
+
+inline constexpr WeekdayTails weekday_tails = [] {
+    WeekdayTails tails;
+    for (std::size_t code = 0; code < tails.blocks.size(); ++code) {
+        const std::string_view phrase = words::weekday_phrases[code];
+        const std::size_t dots = phrase.size() < phrase_width ? phrase_width - phrase.size() : 0;
+        std::size_t at = 0;
+        for (; at < dots; ++at) {
+            tails.blocks[code][at] = '.';
+        }
+        for (const char character : phrase) {
+            tails.blocks[code][at++] = character;
+        }
+        tails.blocks[code][at++] = '\n';
+        tails.sizes[code] = at;
+    }
+    return tails;
+}();
+
+// Puts the tail of `weekday_code` at `next`, as one move of WeekdayTails::moved characters.
+// Preconditions: weekday_code is from 1 to 7. Returns: where the line ends.
+inline char* put_weekday_tail(char* next, std::int32_t weekday_code) {
+    const auto code = static_cast<std::size_t>(weekday_code - 1);
+    move_in_sixteens<WeekdayTails::moved>(next, weekday_tails.blocks[code].data());
+    if constexpr (WeekdayTails::all_longest) {
+        return next + WeekdayTails::longest;
+    } else {
+        return next + weekday_tails.sizes[code];
+    }
+}
 
 // A result line, laid out once for its copies on the console and in the results file, which differ only in
-// the fill before the month: the month right-aligned in 16 columns, "/", the day, "/", the year, the
-// weekday phrase right-aligned in 24 columns of dots, and a line end.
+// the fill before the month.
 struct ResultLine {
-    static constexpr std::size_t month_width = 16;
-    static constexpr std::size_t span = 64;  // what a copy moves of `text`, at least its longest size
+    static constexpr std::size_t longest_numbers = 35;  // three 32-bit numbers ("-2147483648") and two "/"
+    static constexpr std::size_t moved = rounded_to_sixteen(longest_numbers + WeekdayTails::moved);
 
-    std::array<char, 96> text{};  // from the month on, then NUL characters
-    std::size_t fill_size = 0;    // [5, 15]: the columns before the month
-    std::size_t size = 0;         // [33, 60]: the characters of `text` from the month to the line end
+    std::array<char, moved> text{};  // from the month on, then NUL characters
+    std::size_t fill_size = 0;       // the columns before the month: month_width less the month's digits
+    std::size_t size = 0;            // the characters of `text` from the month to the line end
 };
 
 // Returns: the date's result line. Preconditions: weekday_code is from 1 to 7.
 ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code);
 
-// Puts the result line of a date typed in its everyday form at `at`, with `month_fill` before the month
-// and its numbers copied as typed (they have no sign or leading zero, so they read as the decimal numbers
-// would be written), in moves of fixed sizes: up to 80 characters from `at` may be written.
-// Preconditions: weekday_code is from 1 to 7; the digits lie in the reader's block, which holds two
-// characters at the start of the month and of the day whatever their size.
-// Returns: the size of the line, its line end included.
-std::size_t put_result_line(char* at, char month_fill, const EverydayDate& typed, std::int32_t weekday_code);
-
-// The longest result line put_result_line puts ("12/31/2000", a Wednesday), its line end included.
-inline constexpr std::size_t longest_everyday_line = 49;
-
-// Puts a copy of the result line `line`, put by put_result_line for a month of `month_size` digits, at `at`
-// with `month_fill` before the month instead: 64 characters from `line` are read and written.
-void put_result_line_copy(char* at, char month_fill, const char* line, std::size_t month_size);
-
 // Writes the result line with `month_fill` before the month, straight into the writer's block as two
 // moves of fixed sizes.
 void write_result_line(Writer& out, char month_fill, const ResultLine& line);
 
-// Writes "ERROR! Incorrect date value processed." as a line.
+// Writes words::error_line.
 void write_error_line(Writer& out);
 
 // Writes the tab-led line that counts the processed dates, singular for exactly one.

@@ -14,16 +14,16 @@ Writer::Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_
       send_(sender),
       report_failure_(std::move(report_failure)),
       capacity_(os::test_seam::buffer_limit(default_limit)),
-      held_(unset_block(capacity_ + slack)) {}
+      held_(unset_block(capacity_)) {}
 
 Writer::Writer(std::string& memory, std::size_t limit)
-    : memory_(&memory), capacity_(limit), held_(unset_block(capacity_ + slack)) {}
+    : memory_(&memory), capacity_(limit), held_(unset_block(capacity_)) {}
 
 void Writer::make_room(std::size_t size) {
     send();
     if (size > capacity_) {
         capacity_ = size;
-        held_ = unset_block(capacity_ + slack);  // held_size_ is 0 once sent
+        held_ = unset_block(capacity_);  // held_size_ is 0 once sent
     }
 }
 

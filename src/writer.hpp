@@ -4,7 +4,6 @@
 // own, the results file's sent first.
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,24 +16,6 @@
 // 14 has no std::make_unique_for_overwrite).
 inline std::unique_ptr<char[]> unset_block(std::size_t size) {
     return std::unique_ptr<char[]>(new char[size]);
-}
-
-// Copies `span` characters (a multiple of 16) as moves of 16: a longer copy of a fixed size may become a
-// `rep movs`, which costs an instruction or more for every 8 characters.
-template <std::size_t span>
-inline void move_in_sixteens(char* to, const char* from) {
-    static_assert(span % 16 == 0);
-    [&]<std::size_t... sixteen>(std::index_sequence<sixteen...>) {
-        (std::memcpy(to + 16 * sixteen, from + 16 * sixteen, 16), ...);
-    }
-    (std::make_index_sequence<span / 16>{});
-}
-
-// Puts 16 copies of `character` at `at`, as two moves of 8.
-inline void fill_sixteen(char* at, char character) {
-    const std::uint64_t eight = 0x0101010101010101U * static_cast<unsigned char>(character);
-    std::memcpy(at, &eight, 8);
-    std::memcpy(at + 8, &eight, 8);
 }
 
 // Holds what the program has to say to one descriptor until it is sent: before the program waits for
@@ -60,12 +41,8 @@ public:
     // Collects everything written in `memory`, at each send.
     explicit Writer(std::string& memory, std::size_t limit = default_limit);
 
-    // How many characters past the limit a writer's block has room for, so that a short text can be
-    // copied as one move of a fixed size whatever its own size.
-    static constexpr std::size_t slack = 256;
-
     // Returns: where the next `size` characters go, sending what is held first when they do not fit in
-    // the limit; up to `size` + slack characters may be put there. They are held once hold() is called.
+    // the limit. They are held once hold() is called, as far as it says.
     char* room(std::size_t size) {
         if (size > capacity_ - held_size_) {
             make_room(size);
@@ -73,7 +50,7 @@ public:
         return held_.get() + held_size_;
     }
 
-    // Holds the `size` characters put where room(size) pointed.
+    // Holds the first `size` characters put where room() pointed.
     void hold(std::size_t size) {
         held_size_ += size;
         if (behind_ != nullptr) {
@@ -85,15 +62,6 @@ public:
     void write(std::string_view text) {
         std::memcpy(room(text.size()), text.data(), text.size());
         hold(text.size());
-    }
-
-    // Holds the first `size` characters of `text`, which has `span` characters to read (a constant): copied
-    // as one move of that fixed size. Preconditions: size <= span.
-    template <std::size_t span>
-    void write_within(const char* text, std::size_t size) {
-        static_assert(span <= slack);
-        move_in_sixteens<span>(room(size), text);
-        hold(size);
     }
 
     // Sends everything held: first what `ahead` holds (see send_after), then its own.
@@ -151,7 +119,7 @@ private:
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;
     std::size_t capacity_ = 0;  // the limit, or the longest text written when that is longer
-    std::unique_ptr<char[]> held_ = unset_block(slack);  // never null; capacity_ + slack characters
+    std::unique_ptr<char[]> held_ = unset_block(0);  // never null; capacity_ characters
     std::size_t held_size_ = 0;
     std::size_t sent_ = 0;            // how much of held_ has gone already
     std::size_t written_before_ = 0;  // characters written before held_

@@ -28,6 +28,17 @@ TEST_P(Dialogue, WritesTheExactTranscript) {
     }
 }
 
+TEST_P(Dialogue, GivesTheSameBytesTakingEverydayDatesAtOnceOrOneAnswerAtATime) {
+    // Without the expected texts, so that it holds whatever the program's words are.
+    for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
+        SCOPED_TRACE("writers that send at " + std::to_string(limit) + " characters");
+        const Transcript at_once = run(GetParam().input, limit, EverydayDates::at_once);
+        const Transcript one_by_one = run(GetParam().input, limit, EverydayDates::one_answer_at_a_time);
+        EXPECT_EQ(at_once.console, one_by_one.console);
+        EXPECT_EQ(at_once.results, one_by_one.results);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Dialogue,
     testing::Values(

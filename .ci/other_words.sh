@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Proves that the program's words are free to change: in a scratch copy of the tree, every one of them is
+# made longer than any move the fast case makes (a weekday phrase past its 24 columns too) and one phrase
+# shorter; the copy must build with warnings as errors, and give the same bytes with everyday dates taken
+# at once and one answer at a time: the transcript tables' inputs and random dialogues in memory, and the
+# built program on its tables across the reader's blocks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scratch=$(mktemp -d)
+[[ -n "${KEEP_SCRATCH:-}" ]] || trap 'rm -rf "$scratch"' EXIT
+git ls-files -z | xargs -0 cp --parents -t "$scratch"
+words="$scratch/src/words.hpp"
+# Replaces the text FROM, which must stand in the words, by TO: other_word FROM TO
+other_word() {
+  grep -qF "\"$1\"" "$words" || { echo "not among the program's words: $1"; exit 1; }
+  local from=${1//\\/\\\\} to=${2//\\/\\\\}
+  sed -i "s|\"${from//|/\\|}\"|\"${to//|/\\|}\"|" "$words"
+}
+long=" (these words were made longer than any block the program copies in one move of a fixed size)"
+other_word 'This program asks you for the numerical month, day, and year.\n' "This program asks you for the numerical month, day, and year$long.\n"
+other_word 'Please enter a number for the month of a given date: ' "Please enter a whole number for the month of a given date$long: "
+other_word 'Please enter a number for the day of a given date: ' "Please enter a whole number for the day of a given date$long: "
+other_word 'Please enter a number for the year of a given date: ' "Please enter a whole number for the year of a given date$long: "
+other_word 'INCORRECT ENTRY\n' "INCORRECT ENTRY$long\n"
+other_word 'Please enter a number from 1 to 12 to signify the month: ' "Please enter a number from 1 to 12 to signify the month$long: "
+other_word 'Please enter a number from 1 to 31 for the day: ' "Please enter a number from 1 to 31 for the day$long: "
+other_word 'Please enter a 4 digit number greater than 1753 for the year: ' "Please enter a 4 digit number greater than 1753 for the year$long: "
+other_word ' falls on a Wednesday' " falls on a Wednesday, the middle of the week$long"
+other_word ' falls on a Friday' ' Fri'
+other_word 'ERROR! Incorrect date value processed.\n' "ERROR! Incorrect date value processed$long.\n"
+other_word 'Would you like to continue? (y/n)' "Would you like to continue$long? (y/n)"
+other_word '\tThere were ' '\tAll in all, there were '
+other_word ' dates processed!\n' " dates processed$long!\n"
+other_word 'This is the end of the program.\n' "This is the end of the program$long.\n"
+other_word 'Have a great day!' "Have a great day$long!"
+
+cmake -S "$scratch" -B "$scratch/build" -DWARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$scratch/build" -j2 --target unit_tests end_to_end_tests program1_with_seams
+"$scratch/build/tests/unit_tests" \
+  --gtest_filter='*GivesTheSameBytesTakingEverydayDatesAtOnceOrOneAnswerAtATime*:RunDialogue.Takes*:RunDialogue.GivesTheSameBytes*'
+"$scratch/build/tests/end_to_end_tests" --gtest_filter='*BothWays*'
