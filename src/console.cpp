@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "os.hpp"
+#include "ending.hpp"
 #include "os_test_seam.hpp"
 
 namespace {
@@ -77,7 +77,7 @@ NumberRead read_number(Reader& in, std::int32_t& number) {
 void ask(Console& console, std::string_view prompt) {
     console.out.write(prompt);
     os::test_seam::stop_if_asked("at-prompt");  // while the program computes, before it looks for a signal
-    os::end_if_signalled();
+    ending::end_if_signalled();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ending.hpp"
 #include "fixed_moves.hpp"
-#include "os.hpp"
 #include "report.hpp"
 #include "weekday.hpp"
 #include "words.hpp"
@@ -131,7 +131,7 @@ std::optional<EverydayDate> read_everyday_date(std::string_view ahead) {
 }
 
 std::optional<char> take_everyday_date(Console& console, Writer& results, char results_fill) {
-    if (!everyday_dates_at_once || os::arrived_signal != 0 || os::test_seam::stops_at_prompts()) {
+    if (!everyday_dates_at_once || ending::signal_arrived() || os::test_seam::stops_at_prompts()) {
         return std::nullopt;
     }
     EverydayDate typed;

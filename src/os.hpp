@@ -5,19 +5,15 @@
 // includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
 // shows it ("No space left on device"); the words are the same on both platforms for the same fault.
 //
-// Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window):
-// while the program waits (for input, or in a write that may wait and has taken nothing yet) such a
-// signal ends it at once; anywhere else it is recorded, and the program ends at its next wait or at
-// end_if_signalled, whichever comes first, after its last words (set_last_words). The last words never
-// wait: what would wait is dropped, so one signal is always enough. No line is cut in the results file
-// or a pipe: a regular file's write is never waited in, and a pipe takes a write of at most
-// atomic_write_size whole or not at all. Only a terminal may show part of a line at the last words.
+// Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window)
+// are caught here and end a wait at once; what they mean for the run is in ending.hpp. No line is cut in
+// the results file or a pipe: a regular file's write is never waited in, and a pipe takes a write of at
+// most atomic_write_size whole or not at all. Only a terminal may show part of a line at the last words.
 
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace os {
 
@@ -118,39 +114,11 @@ void read_in_binary(int descriptor);
 extern std::atomic<int> arrived_signal;
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// What the program says before an ending signal ends it outside a wait; nothing while it is null.
-inline void (*last_words_to_say)() = nullptr;
+// From now on the program counts as waiting for good: an ending signal that arrives ends it at once.
+void begin_waiting_for_good();
 
-// Sets what the program says before an ending signal ends it outside a wait: `last_words` must not wait
-// (see write_at_once). It runs at most once.
-inline void set_last_words(void (*last_words)()) {
-    last_words_to_say = last_words;
-}
-
-// Whether the last words are being said: every write then goes without waiting (see write_at_once).
-inline bool saying_last_words = false;
-
-// Says the last words, if there are any not yet said; each platform's end_as_signalled calls it first.
-inline void say_last_words_once() {
-    if (void (*const last_words)() = std::exchange(last_words_to_say, nullptr); last_words != nullptr) {
-        saying_last_words = true;
-        last_words();
-    }
-}
-
-// Ends the program as the signal in arrived_signal asks, after its last words. Preconditions: one has
-// arrived.
-[[noreturn]] void end_as_signalled();
-
-// For the program's last steps, after its last look (freeing its memory, exiting): ends the program as
-// an ending signal asks when one has arrived, and from then on one ends it at once, so that none is lost.
-void end_at_once_on_signal();
-
-// Ends the program as an ending signal asks when one has arrived; returns otherwise.
-inline void end_if_signalled() {
-    if (arrived_signal != 0) {
-        end_as_signalled();
-    }
-}
+// Ends the process by `signal_number`, as arrived_signal names it: on POSIX systems by the signal itself
+// (its default action), on Windows with the exit status STATUS_CONTROL_C_EXIT.
+[[noreturn]] void end_process_by(int signal_number);
 
 }  // namespace os

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ending.hpp"
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
@@ -66,7 +67,7 @@ extern "C" void on_ending_signal(int signal_number) {
 template <typename Call>
 auto while_waiting(Call call) {
     waiting = 1;
-    end_if_signalled();
+    ending::end_if_signalled();
     const auto result = call();
     waiting = 0;
     return result;
@@ -89,7 +90,7 @@ ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
 // it is ready for `events`, waited for as any wait is. errno is left as it was when it may not.
 bool ready_to_retry(int descriptor, short events) {
     if (errno == EINTR) {
-        end_if_signalled();
+        ending::end_if_signalled();
         return true;
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -326,16 +327,11 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std
 
 std::atomic<int> arrived_signal{0};
 
-void end_at_once_on_signal() {
-    // As in a wait: the handler sees `waiting` set, or this look sees the signal it recorded.
+void begin_waiting_for_good() {
     waiting = 1;
-    end_if_signalled();
-    test_seam::stop_if_asked("at-exit");  // after the last look, as the program exits
 }
 
-void end_as_signalled() {
-    const int signal_number = arrived_signal;
-    say_last_words_once();
+void end_process_by(int signal_number) {
     raise_as_default(signal_number);
     _exit(128 + signal_number);  // not reached: the default action of each of them ends the program
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ending.hpp"
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
@@ -72,7 +73,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 template <typename Call>
 auto while_waiting(Call call) {
     waiting = true;
-    end_if_signalled();
+    ending::end_if_signalled();
     const auto result = call();
     waiting = false;
     return result;
@@ -400,15 +401,11 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std
     return got;
 }
 
-void end_at_once_on_signal() {
-    // As in a wait: the handler sees `waiting` set, or this look sees the event it recorded.
+void begin_waiting_for_good() {
     waiting = true;
-    end_if_signalled();
-    test_seam::stop_if_asked("at-exit");  // after the last look, as the program exits
 }
 
-void end_as_signalled() {
-    say_last_words_once();
+void end_process_by(int /*signal_number*/) {
     ExitProcess(control_c_exit);
 }
 

@@ -7,8 +7,8 @@
 #include "arguments.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "ending.hpp"
 #include "os.hpp"
-#include "os_test_seam.hpp"
 #include "results_file.hpp"
 #include "warning.hpp"
 
@@ -46,14 +46,6 @@ int show(std::string_view text) {
     return 1;
 }
 
-// The console, for the last words before an ending signal ends the run.
-Writer* console_output = nullptr;
-
-// Sends what the results file and the console hold, as far as each takes it without waiting.
-void say_last_words() {
-    console_output->send_without_waiting();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,15 +69,14 @@ int main(int argc, char** argv) {
                                write_warning("read standard input", reason, "taken as the end of the input");
                            }),
                     Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
-                           [](const std::string& reason) {
+                           [](const std::string& reason, bool never_wait) {
                                if (reason != os::reader_gone) {  // a reader that quit wants no more
                                    write_warning("write to standard output", reason,
-                                                 "the run goes on without it");
+                                                 "the run goes on without it", never_wait);
                                }
                            })};
-    console_output = &console.out;
-    os::set_last_words(say_last_words);
+    ending::say_last_words_from(console.out);
     run_dialogue(console, results.writer(), [&results] { results.close(); });
-    os::end_at_once_on_signal();  // one that came after the last answer, or comes while the program exits
+    ending::end_at_once_from_now();  // one that came after the last answer, or comes while it exits
     return 0;
 }

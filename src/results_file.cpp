@@ -19,7 +19,9 @@ ResultsFile::ResultsFile(const char* path) : name_(path) {
         return;
     }
     writer_ = Writer(file_.descriptor, file_.may_wait, os::append_whole,
-                     [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
+                     [this](const std::string& failure, bool never_wait) {
+                         warn("write to " + name_, failure, not_kept, never_wait);
+                     });
     if (file_.ends_mid_line) {
         writer_.write("\n");  // this run's first line starts on a line of its own
     }
@@ -43,9 +45,9 @@ void ResultsFile::close() {
 }
 
 void ResultsFile::warn(std::string_view failed_action, const std::string& reason,
-                       std::string_view consequence) {
+                       std::string_view consequence, bool never_wait) {
     if (!warned_) {
         warned_ = true;
-        write_warning(failed_action, reason, consequence);
+        write_warning(failed_action, reason, consequence, never_wait);
     }
 }

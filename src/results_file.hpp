@@ -32,7 +32,9 @@ public:
     void close();
 
 private:
-    void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence);
+    // Gives the file's one warning, the first time only; `never_wait` as for write_warning.
+    void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence,
+              bool never_wait = false);
 
     std::string name_;
     bool warned_ = false;

@@ -75,16 +75,16 @@ void Writer::send_up_to(std::size_t end, bool at_once) {
             if (at_once && failure_reason_.empty()) {
                 return;  // the rest would wait: dropped
             }
-            fail(sent_);
+            fail(sent_, at_once);
             return;
         }
     }
     forget_sent();
 }
 
-void Writer::send_up_to_position(std::size_t position) {
+void Writer::send_up_to_position(std::size_t position, bool at_once) {
     if (position > written_before_ + sent_) {
-        send_up_to(std::min(position - written_before_, held_size_), os::saying_last_words);
+        send_up_to(std::min(position - written_before_, held_size_), at_once);
     }
 }
 
@@ -101,18 +101,18 @@ std::size_t Writer::deliver(std::string_view piece, bool at_once) {
     return piece.size();
 }
 
-void Writer::fail(std::size_t failed_at) {
+void Writer::fail(std::size_t failed_at, bool at_once) {
     send_ = nullptr;
     if (behind_ != nullptr) {
         const auto failed = std::find_if(marks_.begin(), marks_.end(),
                                          [failed_at](const Mark& mark) { return mark.end > failed_at; });
         if (failed != marks_.end()) {
-            behind_->send_up_to_position(failed->behind_at);
+            behind_->send_up_to_position(failed->behind_at, at_once);
         }
     }
     sent_ = held_size_;
     forget_sent();
-    report_failure_(failure_reason_);
+    report_failure_(failure_reason_, at_once);
 }
 
 void Writer::forget_sent() {

@@ -30,7 +30,8 @@ public:
     // Sends text to a descriptor (os::write_all, os::append_whole). Returns: how much of the text went,
     // all of it unless `reason` says why not.
     using Send = std::size_t (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
-    using ReportFailure = std::function<void(const std::string& reason)>;
+    // Takes why a send failed; `never_wait` is set at the last words, where telling it must not wait either.
+    using ReportFailure = std::function<void(const std::string& reason, bool never_wait)>;
 
     static constexpr std::size_t default_limit = std::size_t{1} << 20;
 
@@ -99,16 +100,18 @@ private:
     // Sends what is held up to `end` (an index into held_); with `at_once`, only what goes without waiting.
     void send_up_to(std::size_t end, bool at_once);
 
-    // Sends everything held that was written before `position` (see position()).
-    void send_up_to_position(std::size_t position);
+    // Sends everything held that was written before `position` (see position()); with `at_once`, only
+    // what goes without waiting.
+    void send_up_to_position(std::size_t position, bool at_once);
 
     // Returns: how much of `piece` the descriptor (or memory) took; with `at_once`, only what it takes
     // without waiting.
     std::size_t deliver(std::string_view piece, bool at_once);
 
     // Drops everything from now on and reports the failure, after sending the writer behind it as far as
-    // it stood when the text that failed at `failed_at` (an index into held_) was written.
-    void fail(std::size_t failed_at);
+    // it stood when the text that failed at `failed_at` (an index into held_) was written; with `at_once`,
+    // all of it without waiting.
+    void fail(std::size_t failed_at, bool at_once);
 
     // Forgets what has been sent, once all that is held has been.
     void forget_sent();
