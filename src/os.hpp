@@ -82,12 +82,24 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
 // all of it unless `reason` says why not.
 std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason);
 
-// Appends whole lines to a file opened by open_for_appending, in one write; line feeds go out as the
-// platform's text files end lines. When a regular file takes only part of it, it is cut back to the end of
-// the last whole line it took, so the file still ends after a whole line; the cut is made only while the
-// file still ends where this write left it. A pipe or device that takes part is given the rest instead.
-// Returns: how much of `text` the file keeps, all of it unless `reason` says why not.
-std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+// What one append_once did.
+struct Appended {
+    std::size_t taken = 0;  // the characters of the text the file took whole (a line end in all its bytes)
+    bool half_line_end = false;  // and the first half of the next, a line end of two bytes (Windows)
+    bool failed = false;         // the write failed: `reason` says why, and nothing more is to be written
+    std::string reason;          // why not all of it was taken; empty when all was
+    long long start = -1;        // the regular file's size before the write and after it; -1 when not known
+    long long end = -1;
+};
+
+// Appends `text` to a file opened by open_for_appending in one write (made again while interrupted or not
+// ready, as write_all's are); line feeds go out as the platform's text files end lines.
+Appended append_once(int descriptor, std::string_view text, bool may_wait);
+
+// Cuts the regular file back to where it ended after the first `kept` characters of what `appended` took
+// of `text`, only while it still ends where that append left it (nothing was appended since).
+// Returns: whether it did.
+bool cut_back(int descriptor, const Appended& appended, std::string_view text, std::size_t kept);
 
 // Flushes what was written to a file opened by open_for_appending to the disk, then closes it; flushes
 // the directory too when the open created the file, so that its name is kept (its whole file system, when

@@ -122,9 +122,6 @@ int short_write_reason(off_t end) {
     return ENOSPC;
 }
 
-// Added to the reason for a short write when the part of a line it took could not be cut off again.
-constexpr std::string_view part_of_a_line_left = "; the file may end in part of a line";
-
 // Returns: a descriptor for the pipe, FIFO or terminal that `descriptor` writes to, with an open file
 // description of its own that never waits (O_NONBLOCK), made once for each descriptor and kept until the
 // program ends; -1 when the system refuses to reopen it (another user's pipe or terminal). Only for what
@@ -251,32 +248,27 @@ std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std:
     return done;
 }
 
-std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+Appended append_once(int descriptor, std::string_view text, bool may_wait) {
+    Appended appended;
     const ssize_t written = write_once(descriptor, text, may_wait);
-    if (written == static_cast<ssize_t>(text.size())) {
-        return text.size();
-    }
     if (written == -1) {
-        reason = reason_for(errno);
-        return 0;
+        appended.failed = true;
+        appended.reason = reason_for(errno);
+        return appended;
     }
-    const auto taken = static_cast<std::size_t>(written);
-    if (may_wait) {
-        // A pipe or a device cannot be cut back: the best left is to finish the lines.
-        return taken + write_all(descriptor, text.substr(taken), may_wait, reason);
+    appended.taken = static_cast<std::size_t>(written);
+    if (appended.taken < text.size() && !may_wait) {
+        appended.end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
+        appended.start = appended.end == -1 ? -1 : appended.end - written;
+        appended.reason = reason_for(short_write_reason(appended.end));
     }
-    const std::size_t kept = taken == 0 ? 0 : text.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
+    return appended;
+}
+
+bool cut_back(int descriptor, const Appended& appended, std::string_view /*text*/, std::size_t kept) {
     struct stat file {};
-    const off_t end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
-    const bool cut_back =
-        kept == taken ||
-        (end != -1 && fstat(descriptor, &file) == 0 && file.st_size == end &&  // nobody has appended after it
-         ftruncate(descriptor, end - static_cast<off_t>(taken - kept)) == 0);
-    reason = reason_for(short_write_reason(end));
-    if (!cut_back) {
-        reason += std::string(part_of_a_line_left);
-    }
-    return kept;
+    return appended.end != -1 && fstat(descriptor, &file) == 0 && file.st_size == appended.end &&
+           ftruncate(descriptor, appended.start + static_cast<off_t>(kept)) == 0;
 }
 
 bool flush_and_close(const AppendingFile& file, std::string& reason) {

@@ -187,7 +187,7 @@ bool write_file(HANDLE file, std::string_view text, bool may_wait, DWORD& writte
 
 // Cuts the file back to `size` characters, through a handle of its own that may write anywhere (the
 // file's own handle may only append). Returns: whether it did.
-bool cut_back(HANDLE file, LARGE_INTEGER size) {
+bool cut_back_to(HANDLE file, LARGE_INTEGER size) {
     const HANDLE writer = ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
     if (writer == INVALID_HANDLE_VALUE) {
         return false;
@@ -233,6 +233,24 @@ std::size_t write_rest(HANDLE file, std::string_view text, bool may_wait, std::s
         done += written;
     }
     return done;
+}
+
+// Returns: how many characters `text` takes in Windows line ends.
+std::size_t converted_size(std::string_view text) {
+    return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Returns: how many characters of `text` its first `converted` characters in Windows line ends hold whole:
+// a line end only when both its characters are there.
+std::size_t wholly_taken(std::string_view text, std::size_t converted) {
+    std::size_t size = 0;
+    for (std::size_t at = 0; size < text.size(); ++size) {
+        at += text[size] == '\n' ? std::size_t{2} : std::size_t{1};
+        if (at > converted) {
+            break;
+        }
+    }
+    return size;
 }
 
 // Returns: how many characters of `text` make up its first `converted` characters in Windows line ends.
@@ -326,44 +344,51 @@ std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std:
         text, write_rest(handle_of(descriptor), with_windows_line_ends(text), may_wait, reason));
 }
 
-std::size_t append_whole(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+Appended append_once(int descriptor, std::string_view text, bool may_wait) {
     const HANDLE file = handle_of(descriptor);
     const std::string lines = with_windows_line_ends(text);
     const bool disk_file = is_disk_file(file);
+    Appended appended;
     LARGE_INTEGER start{};
-    const bool start_known = disk_file && GetFileSizeEx(file, &start);
+    if (disk_file && GetFileSizeEx(file, &start)) {
+        appended.start = start.QuadPart;
+    }
     DWORD written = 0;
     const bool succeeded = write_file(file, lines, may_wait, written);
     if (succeeded && written == lines.size()) {
-        return text.size();
+        appended.taken = text.size();
+        return appended;
     }
-    if (!disk_file) {
-        // A pipe or a device cannot be cut back: the best left is to finish the lines.
-        if (!succeeded) {
-            reason = reason_for(GetLastError());
-            return before_conversion(text, written);
+    appended.failed = !succeeded;
+    appended.reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
+    std::size_t taken = written;
+    if (disk_file) {
+        // A failed write may have taken part of the lines without saying so: the file's size tells, while
+        // nothing but this write can have made the file grow.
+        LARGE_INTEGER end{};
+        if (appended.start == -1 || !GetFileSizeEx(file, &end) || end.QuadPart < appended.start ||
+            end.QuadPart > appended.start + static_cast<long long>(lines.size())) {
+            appended.start = -1;
+            return appended;  // nothing known to be taken
         }
-        return before_conversion(
-            text, written + write_rest(file, std::string_view(lines).substr(written), may_wait, reason));
+        appended.end = end.QuadPart;
+        taken = static_cast<std::size_t>(end.QuadPart - appended.start);
+    } else if (succeeded && taken > 0 && lines[taken - 1] == '\r') {
+        // A pipe or device that took a line end's first half gets its second, so that the rest is text.
+        taken += write_rest(file, "\n", may_wait, appended.reason);
     }
-    reason = reason_for(succeeded ? ERROR_DISK_FULL : GetLastError());
-    // A failed write may have taken part of the lines without saying so: the file's size tells. The file is
-    // cut back to the last whole line taken while nothing but this write can have made the file grow.
-    LARGE_INTEGER end{};
-    if (!start_known || !GetFileSizeEx(file, &end) || end.QuadPart < start.QuadPart ||
-        end.QuadPart > start.QuadPart + static_cast<long long>(lines.size())) {
-        return 0;
+    appended.taken = wholly_taken(text, taken);
+    appended.half_line_end = converted_size(text.substr(0, appended.taken)) < taken;
+    return appended;
+}
+
+bool cut_back(int descriptor, const Appended& appended, std::string_view text, std::size_t kept) {
+    if (appended.start == -1) {
+        return false;
     }
-    const auto taken = static_cast<std::size_t>(end.QuadPart - start.QuadPart);
-    const std::size_t kept = taken == 0 ? 0 : lines.rfind('\n', taken - 1) + 1;  // npos + 1 is 0
-    if (kept < taken) {
-        LARGE_INTEGER kept_end{};
-        kept_end.QuadPart = start.QuadPart + static_cast<long long>(kept);
-        if (!cut_back(file, kept_end)) {
-            reason += "; the file may end in part of a line";
-        }
-    }
-    return before_conversion(text, kept);
+    LARGE_INTEGER kept_end{};
+    kept_end.QuadPart = appended.start + static_cast<long long>(converted_size(text.substr(0, kept)));
+    return cut_back_to(handle_of(descriptor), kept_end);
 }
 
 bool flush_and_close(const AppendingFile& appending, std::string& reason) {

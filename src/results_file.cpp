@@ -9,7 +9,33 @@ namespace {
 
 constexpr std::string_view not_kept = "results are shown on the console only";
 
+// Added to the reason for a short write when the part of a line it took could not be cut off again.
+constexpr std::string_view part_of_a_line_left = "; the file may end in part of a line";
+
 }  // namespace
+
+std::size_t append_whole_lines(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+    const os::Appended appended = os::append_once(descriptor, text, may_wait);
+    if (appended.taken == text.size()) {
+        return text.size();
+    }
+    if (may_wait) {
+        if (appended.failed) {
+            reason = appended.reason;
+            return appended.taken;
+        }
+        // A pipe or a device cannot be cut back: the best left is to finish the lines.
+        return appended.taken + os::write_all(descriptor, text.substr(appended.taken), may_wait, reason);
+    }
+    reason = appended.reason;
+    const std::size_t kept =
+        appended.taken == 0 ? 0 : text.rfind('\n', appended.taken - 1) + 1;  // npos + 1 is 0
+    if ((kept < appended.taken || appended.half_line_end) &&
+        !os::cut_back(descriptor, appended, text, kept)) {
+        reason += part_of_a_line_left;
+    }
+    return kept;
+}
 
 ResultsFile::ResultsFile(const char* path) : name_(path) {
     std::string open_failure;
@@ -18,7 +44,7 @@ ResultsFile::ResultsFile(const char* path) : name_(path) {
         warn("open " + name_ + " for appending", open_failure, not_kept);
         return;
     }
-    writer_ = Writer(file_.descriptor, file_.may_wait, os::append_whole,
+    writer_ = Writer(file_.descriptor, file_.may_wait, append_whole_lines,
                      [this](const std::string& failure, bool never_wait) {
                          warn("write to " + name_, failure, not_kept, never_wait);
                      });

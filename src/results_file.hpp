@@ -10,6 +10,13 @@
 
 inline constexpr char results_file_name[] = "morvinta.txt";
 
+// Appends whole lines to a file opened by os::open_for_appending, in one write. When a regular file takes
+// only part of it, it is cut back to the end of the last whole line it took, so the file still ends after a
+// whole line; the cut is made only while the file still ends where this write left it. A pipe or device
+// that takes part is given the rest instead. Returns: how much of `text` the file keeps, all of it unless
+// `reason` says why not.
+std::size_t append_whole_lines(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+
 // The results file, open for appending while a run lasts. What is written to writer() goes to the file
 // in whole lines, all that is held in one system write, so the file only ever holds whole lines. When an
 // earlier run left a last line without its line end (killed mid-write, or a power cut), this run's first line

@@ -27,7 +27,7 @@ inline std::unique_ptr<char[]> unset_block(std::size_t size) {
 // The first send that fails is reported once; from then on everything written is dropped.
 class Writer {
 public:
-    // Sends text to a descriptor (os::write_all, os::append_whole). Returns: how much of the text went,
+    // Sends text to a descriptor (os::write_all, append_whole_lines). Returns: how much of the text went,
     // all of it unless `reason` says why not.
     using Send = std::size_t (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
     // Takes why a send failed; `never_wait` is set at the last words, where telling it must not wait either.

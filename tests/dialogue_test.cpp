@@ -216,7 +216,7 @@ std::string border_dialogue(std::mt19937& random) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
     const auto number = [&](int low, int high) {
-        const std::string digits = std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+        std::string digits = std::to_string(std::uniform_int_distribution<int>(low, high)(random));
         switch (pick(12)) {
             case 0:
                 return "0" + digits;
@@ -264,8 +264,10 @@ TEST(RunDialogue, TakesDatesOnTheBordersOfTheEverydayFormAsOneAnswerAtATimeDoes)
 TEST(RunDialogue, TakesEachDateAtEveryPlaceOfTheInputsEndAsOneAnswerAtATimeDoes) {
     // The last date, cut at every character, with each kind of line end after each of its numbers.
     for (const std::string line_end : {"\n", "\r\n", "\n\r", "\r"}) {
-        const std::string input = "1\n1\n1753\ny\n12\n31\n2000" + line_end + "y" + line_end + "7" + line_end +
-                                  "4" + line_end + "1776" + line_end + "n" + line_end + "q" + line_end;
+        std::string input = "1\n1\n1753\ny\n";
+        for (const char* const field : {"12", "31", "2000", "y", "7", "4", "1776", "n", "q"}) {
+            input.append(field).append(line_end);
+        }
         for (std::size_t cut = 0; cut <= input.size(); ++cut) {
             SCOPED_TRACE(testing::PrintToString(input.substr(0, cut)));
             const Transcript at_once =

@@ -209,7 +209,7 @@ std::string dates_across_the_blocks_ends() {
     std::size_t block_end = 32768;
     for (std::size_t place = 0; place <= longest.size() + 1; ++place, block_end += 65536) {
         const std::size_t gap = block_end - place - input.size();  // up to where `longest` starts
-        input += std::string(gap - after_blank_lines.size(), '\n') + after_blank_lines + longest;
+        input.append(gap - after_blank_lines.size(), '\n').append(after_blank_lines).append(longest);
     }
     return input + "1\n1\n1753\nn\nq\n";
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <ranges>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,8 +202,9 @@ inline void end_now(pid_t process) {
             family.push_back(grandchild);
         }
     }
-    for (auto member = family.rbegin(); member != family.rend(); ++member) {
-        kill(*member, SIGKILL);
+    std::reverse(family.begin(), family.end());
+    for (const pid_t member : family) {
+        kill(member, SIGKILL);
     }
     waitpid(process, nullptr, 0);
     unreaped.erase(process);

@@ -12,6 +12,7 @@
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
+#include "results_file.hpp"
 #include "scratch_directory.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
         ASSERT_NE(file.descriptor, -1) << reason;
         os::test_seam::limit_free_space(room);
         const std::string kept = room >= first_on_disk ? first : "";
-        EXPECT_EQ(os::append_whole(file.descriptor, first + second, file.may_wait, reason), kept.size());
+        EXPECT_EQ(append_whole_lines(file.descriptor, first + second, file.may_wait, reason), kept.size());
         EXPECT_EQ(reason, "No space left on device");
         os::test_seam::limit_free_space(-1);
         EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
@@ -57,7 +58,7 @@ TEST_F(WindowsFile, AFlushThatFailsIsTold) {
     std::string reason;
     const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
     ASSERT_NE(file.descriptor, -1) << reason;
-    EXPECT_EQ(os::append_whole(file.descriptor, "a whole line\n", file.may_wait, reason), 13U);
+    EXPECT_EQ(append_whole_lines(file.descriptor, "a whole line\n", file.may_wait, reason), 13U);
     os::test_seam::fail_next_flush();
     EXPECT_FALSE(os::flush_and_close(file, reason));
     EXPECT_FALSE(reason.empty());
