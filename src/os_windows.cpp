@@ -79,22 +79,17 @@ auto while_waiting(Call call) {
     return result;
 }
 
-#ifdef PROGRAM1_TEST_SEAMS
-// How many more characters the disk takes, for tests; below 0, as many as it has room for.
-long long free_space_for_tests = -1;
-// Whether the next flush fails, for tests.
-bool flush_fails_for_tests = false;
-#endif
+// The calls that write and flush files, in one table: the tests' build puts stand-ins in their place
+// (test_seam::limit_free_space, test_seam::fail_next_flush), as SQLite does with its system calls.
+struct FileCalls {
+    BOOL(WINAPI* write_file)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = WriteFile;
+    BOOL(WINAPI* flush_file_buffers)(HANDLE) = FlushFileBuffers;
+};
+FileCalls calls;
 
 // Returns: whether the file's data went to the disk.
 bool flush_to_disk(HANDLE file) {
-#ifdef PROGRAM1_TEST_SEAMS
-    if (std::exchange(flush_fails_for_tests, false)) {
-        SetLastError(ERROR_IO_DEVICE);
-        return false;
-    }
-#endif
-    return FlushFileBuffers(file) != 0;
+    return calls.flush_file_buffers(file) != 0;
 }
 
 // Returns: the system's message for `error`, with the words a POSIX system uses for the faults both have.
@@ -163,25 +158,12 @@ bool is_disk_file(HANDLE file) {
 bool write_file(HANDLE file, std::string_view text, bool may_wait, DWORD& written) {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
     written = 0;
-#ifdef PROGRAM1_TEST_SEAMS
-    if (free_space_for_tests >= 0 && size > free_space_for_tests) {
-        // A full disk as some file systems give it: part of the write is taken, none of it reported.
-        DWORD taken = 0;
-        (void)WriteFile(file, text.data(), static_cast<DWORD>(free_space_for_tests), &taken, nullptr);
-        free_space_for_tests = 0;
-        SetLastError(ERROR_DISK_FULL);
-        return false;
-    }
-    if (free_space_for_tests >= 0) {
-        free_space_for_tests -= size;
-    }
-#endif
     if (!may_wait) {
-        return WriteFile(file, text.data(), size, &written, nullptr) != 0;
+        return calls.write_file(file, text.data(), size, &written, nullptr) != 0;
     }
     return while_waiting([&] {
         test_seam::stop_if_asked("before-write");
-        return WriteFile(file, text.data(), size, &written, nullptr) != 0;
+        return calls.write_file(file, text.data(), size, &written, nullptr) != 0;
     });
 }
 
@@ -265,12 +247,43 @@ std::size_t before_conversion(std::string_view text, std::size_t converted) {
 }  // namespace
 
 #ifdef PROGRAM1_TEST_SEAMS
+namespace {
+
+// How many more characters the disk takes while the stand-in write is in place.
+long long free_space_for_tests = 0;
+
+// A full disk as some file systems give it: what fits is taken, and the write that does not fit fails
+// after taking part of it, none of it reported.
+BOOL WINAPI write_to_a_small_disk(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
+                                  LPOVERLAPPED overlapped) {
+    if (size > free_space_for_tests) {
+        DWORD taken = 0;
+        (void)WriteFile(file, data, static_cast<DWORD>(free_space_for_tests), &taken, overlapped);
+        free_space_for_tests = 0;
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    free_space_for_tests -= size;
+    return WriteFile(file, data, size, written, overlapped);
+}
+
+// A flush that fails as a disk that fails its writes makes it fail, once; then the real one is back.
+BOOL WINAPI fail_a_flush(HANDLE /*file*/) {
+    calls.flush_file_buffers = FlushFileBuffers;
+    SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+}
+
+}  // namespace
+
 void test_seam::limit_free_space(long long characters) {
     free_space_for_tests = characters;
+    calls.write_file = characters < 0 ? WriteFile : write_to_a_small_disk;
 }
 
 void test_seam::fail_next_flush() {
-    flush_fails_for_tests = true;
+    calls.flush_file_buffers = fail_a_flush;
 }
 #endif
 
