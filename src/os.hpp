@@ -66,15 +66,9 @@ AppendingFile open_for_appending(const char* path, std::string& reason);
 // a regular file's write never does, and only a regular file can be cut back.
 bool write_may_wait(int descriptor);
 
-// Writes as much of `text` as the descriptor takes at once, without ever waiting, for the last words, and
-// only where the program's own writes go: a pipe or FIFO a piece of at most atomic_write_size whole or not
-// at all, a terminal any part of it, a regular file or anything else with an offset all of it, through the
-// descriptor itself, a descriptor not open for writing nothing. A pipe, FIFO or terminal is written on
-// POSIX systems through an open file description of the program's own that does not wait, so the one it
-// shares with its parent keeps its flags (where the system refuses such a reopen, a pipe is written only
-// while it has room, a terminal not at all); a socket without waiting; another device only when its
-// descriptor does not wait. Returns: how much of `text` was written; `reason` says why not all when it
-// failed, and stays empty when the rest would only have waited.
+// Writes as much of `text` as the descriptor takes without ever waiting, for the last words, and only
+// where the program's own writes go (see the cases in os_posix.cpp). Returns: how much of `text` was
+// written; `reason` says why not all when it failed, and stays empty when the rest would only have waited.
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason);
 
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and

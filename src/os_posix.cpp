@@ -185,6 +185,13 @@ bool write_may_wait(int descriptor) {
 }
 
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
+    // What each kind of output gets: a pipe or FIFO a piece of at most atomic_write_size whole or not at
+    // all, a terminal any part of it, a regular file or anything else with an offset all of it, through the
+    // descriptor itself, a descriptor not open for writing nothing. A pipe, FIFO or terminal is written
+    // through an open file description of the program's own that does not wait, so the one it shares with
+    // its parent keeps its flags (where the system refuses such a reopen, a pipe is written only while it
+    // has room, a terminal not at all); a socket without waiting; another device, a terminal's master side
+    // among them, only when its descriptor does not wait.
     struct stat file {};
     const int status_flags = fcntl(descriptor, F_GETFL);
     if (fstat(descriptor, &file) == -1 || status_flags == -1) {

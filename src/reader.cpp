@@ -83,9 +83,9 @@ Reader::Reader(std::string_view input) : block_(input.begin(), input.end()) {
     if (const Encoding utf16 = utf16_marked(input); utf16 != Encoding::bytes) {
         block_.resize(input.size() / 2 * 3 + 3);  // UTF-8 takes at most 3 characters for 2 of UTF-16
         const std::string_view text = input.substr(utf16_little_endian_mark.size());
-        hold(0, utf16_to_utf8(text, utf16 == Encoding::utf16_big_endian, true, block_.data()).second);
+        set_window(0, utf16_to_utf8(text, utf16 == Encoding::utf16_big_endian, true, block_.data()).second);
     } else {
-        hold(input.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, input.size());
+        set_window(input.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, input.size());
     }
 }
 
@@ -130,7 +130,7 @@ void Reader::decide_encoding() {
             const std::string_view text = start.substr(utf16_little_endian_mark.size());
             utf16_size_ = text.size();
             std::copy(text.begin(), text.end(), utf16_.begin());
-            hold(0, 0);
+            set_window(0, 0);
             return;
         }
         const bool may_be_a_mark =
@@ -138,7 +138,7 @@ void Reader::decide_encoding() {
             (byte_order_mark.starts_with(start) || utf16_little_endian_mark.starts_with(start) ||
              utf16_big_endian_mark.starts_with(start));
         if (!may_be_a_mark) {
-            hold(start.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, filled);
+            set_window(start.starts_with(byte_order_mark) ? byte_order_mark.size() : 0, filled);
             return;
         }
     }
@@ -154,7 +154,7 @@ bool Reader::refill() {
     if (encoding_ != Encoding::bytes) {
         return refill_from_utf16();
     }
-    hold(0, read_raw(block_.data(), block_.size()));
+    set_window(0, read_raw(block_.data(), block_.size()));
     return next_ != end_;
 }
 
@@ -165,7 +165,7 @@ bool Reader::refill_from_utf16() {
         std::copy(utf16_.begin() + static_cast<std::ptrdiff_t>(used),
                   utf16_.begin() + static_cast<std::ptrdiff_t>(utf16_size_), utf16_.begin());
         utf16_size_ -= used;
-        hold(0, made);
+        set_window(0, made);
         if (made > 0 || ended_) {
             return made > 0;
         }

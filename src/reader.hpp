@@ -55,8 +55,8 @@ private:
     // Returns: the UTF-16 encoding whose byte-order mark `start` begins with; bytes when it has none.
     static Encoding utf16_marked(std::string_view start);
 
-    // Makes the characters of the block from `from` to `to` the ones to take.
-    void hold(std::size_t from, std::size_t to) {
+    // Makes the characters of the block from `from` to `to` the window still to take.
+    void set_window(std::size_t from, std::size_t to) {
         next_ = block_.data() + from;
         end_ = block_.data() + to;
     }

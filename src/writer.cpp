@@ -8,46 +8,83 @@
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
+void HeldBlock::grow_to(std::size_t size) {
+    if (size > capacity_) {
+        capacity_ = size;
+        block_ = unset_block(capacity_);
+    }
+}
+
+bool HeldBlock::forget_sent() {
+    if (sent_ != size_) {
+        return false;
+    }
+    before_ += size_;
+    size_ = 0;
+    sent_ = 0;
+    return true;
+}
+
+std::size_t HeldBlock::index_of(std::size_t position) const {
+    return position <= before_ ? 0 : std::min(position - before_, size_);
+}
+
+std::string_view next_piece(std::string_view rest, bool in_pieces) {
+    if (!in_pieces || rest.size() <= os::atomic_write_size) {
+        return rest;
+    }
+    const std::string_view piece = rest.substr(0, os::atomic_write_size);
+    const std::size_t line_end = piece.rfind('\n');
+    return line_end == std::string_view::npos ? piece
+                                              : piece.substr(0, line_end + 1);  // a longer line in parts
+}
+
+std::size_t SendOrder::shown_to(std::size_t sent, std::size_t already_shown) const {
+    std::size_t shown = already_shown;
+    for (const Mark& mark : marks_) {
+        if (mark.end <= sent) {
+            shown = std::max(shown, mark.behind_at);
+        }
+    }
+    return shown;
+}
+
+std::optional<std::size_t> SendOrder::behind_at_failure(std::size_t failed_at) const {
+    const auto failed = std::find_if(marks_.begin(), marks_.end(),
+                                     [failed_at](const Mark& mark) { return mark.end > failed_at; });
+    return failed == marks_.end() ? std::nullopt : std::optional<std::size_t>(failed->behind_at);
+}
+
 Writer::Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure)
     : descriptor_(descriptor),
       may_wait_(may_wait),
       send_(sender),
       report_failure_(std::move(report_failure)),
-      capacity_(os::test_seam::buffer_limit(default_limit)),
-      held_(unset_block(capacity_)) {}
+      held_(os::test_seam::buffer_limit(default_limit)) {}
 
-Writer::Writer(std::string& memory, std::size_t limit)
-    : memory_(&memory), capacity_(limit), held_(unset_block(capacity_)) {}
+Writer::Writer(std::string& memory, std::size_t limit) : memory_(&memory), held_(limit) {}
 
 void Writer::make_room(std::size_t size) {
     send();
-    if (size > capacity_) {
-        capacity_ = size;
-        held_ = unset_block(capacity_);  // held_size_ is 0 once sent
-    }
+    held_.grow_to(size);  // nothing is held once sent
 }
 
 void Writer::send() {
     if (ahead_ != nullptr) {
         ahead_->send();
     }
-    send_up_to(held_size_, false);
+    send_up_to(held_.size(), false);
 }
 
 void Writer::send_without_waiting() {
-    std::size_t end = held_size_;
+    std::size_t end = held_.size();
     if (ahead_ != nullptr) {
-        ahead_->send_up_to(ahead_->held_size_, true);
-        if (ahead_->sent_ < ahead_->held_size_) {
-            // Only as far as the console stood after the last text the file took: no date shown that it
-            // lacks.
-            std::size_t shown_to = written_before_ + sent_;
-            for (const Mark& mark : ahead_->marks_) {
-                if (mark.end <= ahead_->sent_) {
-                    shown_to = std::max(shown_to, mark.behind_at);
-                }
-            }
-            end = std::min(end, shown_to - written_before_);
+        HeldBlock& file = ahead_->held_;
+        ahead_->send_up_to(file.size(), true);
+        if (file.sent() < file.size()) {
+            // The file kept only part of what it held: the console goes only as far as it stood after the
+            // last text the file took, so that it shows no date the file lacks.
+            end = held_.index_of(ahead_->order_.shown_to(file.sent(), held_.position_sent()));
         }
     }
     send_up_to(end, true);
@@ -59,32 +96,20 @@ void Writer::send_after(Writer& ahead) {
 }
 
 void Writer::send_up_to(std::size_t end, bool at_once) {
-    while (sent_ < end) {
-        std::string_view piece = held(sent_, end);
-        if (may_wait_) {
-            if (piece.size() > os::atomic_write_size) {
-                piece = piece.substr(0, os::atomic_write_size);
-                if (const std::size_t line_end = piece.rfind('\n'); line_end != std::string_view::npos) {
-                    piece = piece.substr(0, line_end + 1);  // whole lines; a longer line goes in parts
-                }
-            }
-        }
+    while (held_.sent() < end) {
+        const std::string_view piece = next_piece(held_.text(held_.sent(), end), may_wait_);
         const std::size_t taken = deliver(piece, at_once);
-        sent_ += taken;
+        held_.mark_sent(taken);
         if (taken < piece.size()) {
             if (at_once && failure_reason_.empty()) {
                 return;  // the rest would wait: dropped
             }
-            fail(sent_, at_once);
+            fail(held_.sent(), at_once);
             return;
         }
     }
-    forget_sent();
-}
-
-void Writer::send_up_to_position(std::size_t position, bool at_once) {
-    if (position > written_before_ + sent_) {
-        send_up_to(std::min(position - written_before_, held_size_), at_once);
+    if (held_.forget_sent()) {
+        order_.clear();
     }
 }
 
@@ -104,22 +129,14 @@ std::size_t Writer::deliver(std::string_view piece, bool at_once) {
 void Writer::fail(std::size_t failed_at, bool at_once) {
     send_ = nullptr;
     if (behind_ != nullptr) {
-        const auto failed = std::find_if(marks_.begin(), marks_.end(),
-                                         [failed_at](const Mark& mark) { return mark.end > failed_at; });
-        if (failed != marks_.end()) {
-            behind_->send_up_to_position(failed->behind_at, at_once);
+        if (const std::optional<std::size_t> behind_at = order_.behind_at_failure(failed_at)) {
+            // The console shows the dates written before the one the file failed at, then the warning.
+            behind_->send_up_to(behind_->held_.index_of(*behind_at), at_once);
         }
     }
-    sent_ = held_size_;
-    forget_sent();
-    report_failure_(failure_reason_, at_once);
-}
-
-void Writer::forget_sent() {
-    if (sent_ == held_size_) {
-        written_before_ += held_size_;
-        held_size_ = 0;
-        marks_.clear();
-        sent_ = 0;
+    held_.drop_all();
+    if (held_.forget_sent()) {
+        order_.clear();
     }
+    report_failure_(failure_reason_, at_once);
 }
