@@ -78,8 +78,8 @@ std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std:
 
 // What one append_once did.
 struct Appended {
-    std::size_t taken = 0;  // the characters of the text the file took whole (a line end in all its bytes)
-    bool half_line_end = false;  // and the first half of the next, a line end of two bytes (Windows)
+    std::size_t taken = 0;       // the characters of the text the file took whole (a line end all of it)
+    bool half_line_end = false;  // and the first half of the next line end, where one is two (Windows)
     bool failed = false;         // the write failed: `reason` says why, and nothing more is to be written
     std::string reason;          // why not all of it was taken; empty when all was
     long long start = -1;        // the regular file's size before the write and after it; -1 when not known
