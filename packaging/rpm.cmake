@@ -1,0 +1,32 @@
+# The RPMs, built as Fedora builds them, from the spec the source package holds: `rpm` (a step of the
+# package workflow) makes the source package and then, with rpmbuild -ta (packaging/rpmbuild.sh), the
+# source RPM, the RPM, its debuginfo and its debugsource, all in this build's folder, dated as every other
+# package by SOURCE_DATE_EPOCH. Where the build dependencies are not RPMs (Debian), rpmbuild cannot check
+# them and is told not to; the tests in the spec's %check find what they lack as they run.
+option(PROGRAM1_RPM_CHECK "Run the tests in the RPM's build (the spec's %check)" ON)
+if(debug_symbol_packages)
+  find_program(PROGRAM1_RPMBUILD rpmbuild)
+  find_program(PROGRAM1_EU_STRIP eu-strip)  # rpmbuild's find-debuginfo splits the symbols with it
+  if(PROGRAM1_RPMBUILD AND PROGRAM1_EU_STRIP)
+    set(rpmbuild_options --define "packager ${maintainer}")
+    execute_process(COMMAND rpm -q --quiet rpm RESULT_VARIABLE not_an_rpm_system OUTPUT_QUIET ERROR_QUIET)
+    if(not_an_rpm_system)
+      list(APPEND rpmbuild_options --nodeps)
+    endif()
+    if(NOT PROGRAM1_RPM_CHECK)
+      list(APPEND rpmbuild_options --without check)
+    endif()
+    set(rpm_command
+      COMMAND ${CMAKE_CPACK_COMMAND} --config CPackSourceConfig.cmake
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch}
+              ${PROJECT_SOURCE_DIR}/packaging/rpmbuild.sh
+              ${PROJECT_BINARY_DIR}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz ${PROJECT_BINARY_DIR}
+              ${rpmbuild_options})
+  else()
+    set(rpm_command COMMAND ${CMAKE_COMMAND} -E echo
+      "The RPMs are built by rpmbuild, which needs eu-strip for their debuginfo (the Debian packages rpm "
+      "and elfutils), and this machine lacks one: rpmbuild ${PROGRAM1_RPMBUILD}, eu-strip ${PROGRAM1_EU_STRIP}."
+      COMMAND ${CMAKE_COMMAND} -E false)
+  endif()
+  add_custom_target(rpm ${rpm_command} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
+endif()
