@@ -239,10 +239,8 @@ TEST_F(HeldOutput, TwoRunsAppendingAtOnceLoseNothing) {
     }
 }
 
+PROGRAM1_NEEDS(HeldOutput, "AFullDiskKeepsTheWholeLinesItTook", Need::root);  // a small file system mounted
 TEST_F(HeldOutput, AFullDiskKeepsTheWholeLinesItTook) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to mount a small file system";
-    }
     const fs::path small = work_dir() / "small";
     fs::create_directory(small);
     if (mount("program1-test", small.c_str(), "tmpfs", 0, "size=8k") != 0) {

@@ -323,6 +323,9 @@ const std::string bad_descriptor_warning =
     "program1: warning: cannot write to standard output: Bad file descriptor; the run goes on without it\n";
 
 class LastWordsOnlyWhereAsked : public ProgramTest, public testing::WithParamInterface<OutputCase> {};
+PROGRAM1_NEEDS(LastWordsOnlyWhereAsked, "*/ABlockDeviceAtAnOffset", Need::root);  // a loop device attached
+PROGRAM1_NEEDS(LastWordsOnlyWhereAsked, "*/AnotherUsersFullPipe",
+               Need::root);  // the program run as another user
 
 TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
     // The signal comes at the first prompt, before anything was sent: the opening lines and the prompt are
@@ -350,9 +353,6 @@ TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
             break;
         }
         case Output::block_device_at_an_offset:
-            if (geteuid() != 0) {
-                GTEST_SKIP() << "only root can attach a loop device";
-            }
             write_file(backing, "");
             fs::resize_file(backing, 2 * offset);
             device = std::make_unique<LoopDevice>(backing);
@@ -371,9 +371,6 @@ TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
             break;
         }
         case Output::another_users_full_pipe:
-            if (geteuid() != 0) {
-                GTEST_SKIP() << "needs root to run the program as another user";
-            }
             program_for_another_user = std::make_unique<ProgramCopy>();
             ASSERT_TRUE(program_for_another_user->made());
             ASSERT_EQ(chmod(work_dir().c_str(), 0777), 0);

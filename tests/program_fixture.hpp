@@ -15,6 +15,7 @@
 #include <string>
 
 #include "expected_dialogue.hpp"
+#include "needs.hpp"
 #include "posix_program.hpp"
 #include "scratch_directory.hpp"
 
@@ -96,7 +97,13 @@ private:
 
 class ProgramTest : public testing::Test {
 protected:
+    // Skips the test where the machine lacks what it is declared to need (PROGRAM1_NEEDS); a fixture
+    // derived from this one returns from its own SetUp then (IsSkipped()).
     void SetUp() override {
+        skip_unless_needs_met();
+        if (IsSkipped()) {
+            return;
+        }
         ASSERT_FALSE(scratch_.path().empty());
         signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
     }

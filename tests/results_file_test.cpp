@@ -47,8 +47,8 @@ class SharedDirectory : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "only root can give files and directories other owners";
+        if (IsSkipped()) {
+            return;
         }
         for (const fs::path& directory : {shared(), other_shared()}) {
             fs::create_directory(directory);
@@ -76,6 +76,7 @@ struct PlantCase {
 };
 
 class Plant : public SharedDirectory, public testing::WithParamInterface<PlantCase> {};
+PROGRAM1_NEEDS(Plant, "*", Need::root);  // files and directories of other owners
 
 TEST_P(Plant, IsRefusedWhereTheKernelWouldRefuseIt) {
     const PlantCase& c = GetParam();
@@ -195,12 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 // strace, for the faults it injects, on the program itself (not on an emulator running it).
 class InjectedFault : public ProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        if (!strace_can_trace_the_program()) {
-            GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
-        }
-    }
+    void SetUp() override { ProgramTest::SetUp(); }
 
     // Returns: strace's words with `options` after its own; the program comes after them.
     static std::vector<std::string> strace(std::initializer_list<std::string> options) {
@@ -229,6 +225,11 @@ protected:
 
 const std::string not_saved_eio =
     "program1: warning: cannot save morvinta.txt: Input/output error; the results of this run may be lost\n";
+
+PROGRAM1_NEEDS(InjectedFault, "*", Need::strace);
+PROGRAM1_NEEDS(InjectedFault, "ALinkPlantedJustBeforeTheOpenIsNotFollowed",
+               Need::root);  // another user's link
+PROGRAM1_NEEDS(InjectedFault, "WhatIsPutInPlaceWhileTheOpenIsHeldIsJudgedAsOpened", Need::root);
 
 TEST_F(InjectedFault, EachFailureIsToldOnceAndTheRunEndsAsUsual) {
     struct Case {
@@ -288,9 +289,6 @@ TEST_F(InjectedFault, TheRunThatCreatesTheFileFlushesItsDirectoryToo) {
 }
 
 TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root can plant another user's link";
-    }
     ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
     write_file(work_dir() / "target", "");
     // The open of the results file is held for a second; meanwhile the name is made another user's link.
@@ -307,9 +305,6 @@ TEST_F(InjectedFault, ALinkPlantedJustBeforeTheOpenIsNotFollowed) {
 }
 
 TEST_F(InjectedFault, WhatIsPutInPlaceWhileTheOpenIsHeldIsJudgedAsOpened) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root can plant another user's file";
-    }
     ASSERT_EQ(chmod(work_dir().c_str(), 01777), 0);
     struct Case {
         const char* name;
@@ -451,9 +446,6 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "needs root to run the program as another user";
-        }
         ASSERT_TRUE(program_for_the_owner_.made());
         ASSERT_EQ(chmod(work_dir().c_str(), 0755), 0);
         for (const fs::path& folder : {drop_folder(), log_folder()}) {
@@ -482,6 +474,8 @@ protected:
 private:
     ProgramCopy program_for_the_owner_;
 };
+
+PROGRAM1_NEEDS(DropFolder, "*", Need::root, Need::strace);  // the program run as another user
 
 TEST_F(DropFolder, TheNewFilesNameIsKeptByFlushingItsFileSystem) {
     const fs::path log = log_folder() / "calls";

@@ -260,10 +260,8 @@ TEST_F(EndingSignals, TwoPendingAtOnceEndTheRunByTheOneDeliveredFirst) {
     }
 }
 
+PROGRAM1_NEEDS(EndingSignals, "AtTheLastSystemCallBeforeTheExitStillEndsTheRun", Need::strace);
 TEST_F(EndingSignals, AtTheLastSystemCallBeforeTheExitStillEndsTheRun) {
-    if (!strace_can_trace_the_program()) {
-        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
-    }
     const fs::path input = input_file(mondays_input(1));
     const fs::path calls = work_dir() / "calls";
     // A whole run's system calls, for the last one before the exit and how often it was made.
@@ -287,10 +285,8 @@ TEST_F(EndingSignals, AtTheLastSystemCallBeforeTheExitStillEndsTheRun) {
     EXPECT_EQ(results(), mondays_file(1));
 }
 
+PROGRAM1_NEEDS(EndingSignals, "ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirst", Need::strace);
 TEST_F(EndingSignals, ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirst) {
-    if (!strace_can_trace_the_program()) {
-        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
-    }
     // How many signal actions the program sets before it first waits for an answer: the next is the one
     // its handler sets, on the way to raising the first signal again.
     const fs::path calls = work_dir() / "calls";
@@ -323,10 +319,9 @@ TEST_F(EndingSignals, ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirs
     EXPECT_EQ(wait_for_end(tracer, deadline), killed_by(SIGTERM)) << "the tracer ends as the program did";
 }
 
+PROGRAM1_NEEDS(EndingSignals, "DuringDatesTakenAtOnceEndTheRunAtTheNextAnswerAsOneAnswerAtATimeDoes",
+               Need::strace);
 TEST_F(EndingSignals, DuringDatesTakenAtOnceEndTheRunAtTheNextAnswerAsOneAnswerAtATimeDoes) {
-    if (!strace_can_trace_the_program()) {
-        GTEST_SKIP() << "needs strace (Debian package strace), and the program run without an emulator";
-    }
     // 12,000 dates, read ahead block by block, and SIGTERM at one of the program's writes (each a send of
     // a full writer, or before a read): the program computes there, so the run must end before the next
     // answer, not after the dates still ahead in the block. Taken at once, the date whose room made the

@@ -180,10 +180,9 @@ TEST_F(WriteFaults, AFifoWithAWriterWaitingInItsOpenIsToldAndTheWriterStillWaits
     EXPECT_TRUE(waits_in_its_open(writer)) << "the program let the writer go";
 }
 
+PROGRAM1_NEEDS(WriteFaults, "AFileThatMayBeWrittenButNotReadIsAppendedToByItsOwner",
+               Need::root);  // another user
 TEST_F(WriteFaults, AFileThatMayBeWrittenButNotReadIsAppendedToByItsOwner) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the program as another user";
-    }
     constexpr uid_t owner = 65534;
     const ProgramCopy program_for_the_owner;
     ASSERT_TRUE(program_for_the_owner.made());
