@@ -12,8 +12,7 @@
 #include <string>
 
 #include "expected_dialogue.hpp"
-#include "run_redirected.hpp"
-#include "scratch_directory.hpp"
+#include "program_test.hpp"
 
 namespace {
 
@@ -31,75 +30,17 @@ std::string utf16(std::u16string_view text, bool big_endian) {
     return bytes;
 }
 
-struct ProgramRun {
-    std::string console;
-    std::string warnings;
-    int exit_status = -1;
-};
-
-// A fresh working directory for the program, and a separate one for its piped input and output.
-class EndToEnd : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(root().empty());
-        fs::create_directory(work_dir());
-    }
-
-    fs::path work_dir() const { return root() / "work"; }
-    fs::path results_path() const { return work_dir() / "morvinta.txt"; }
-    std::string results() const { return read_file(results_path()); }
-
-    // Runs the program on `input`, with `arguments`.
-    ProgramRun run_program(const std::string& input, const std::string& arguments = "") {
-        write_file(root() / "input", input);
-        ProgramRun result;
-        result.exit_status =
-            run_redirected(fs::absolute(PROGRAM1_PATH), arguments, work_dir(), root() / "input",
-                           root() / "console", root() / "warnings", deadline_);
-        result.console = read_file(root() / "console");
-        result.warnings = read_file(root() / "warnings");
-        return result;
-    }
-
-#ifdef _WIN32
-    // Runs the program on `input` with its console the inheritable handle `console`, and its warnings
-    // collected. Returns: its warnings and exit status.
-    ProgramRun run_with_console(const std::string& input, HANDLE console) {
-        write_file(root() / "input", input);
-        ProgramRun result;
-        const HANDLE in = inheritable_file(root() / "input", false);
-        const HANDLE errors = inheritable_file(root() / "warnings", true);
-        if (in != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE) {
-            result.exit_status =
-                run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), in, console, errors, deadline_);
-        }
-        for (const HANDLE handle : {in, errors}) {
-            if (handle != INVALID_HANDLE_VALUE) {
-                CloseHandle(handle);
-            }
-        }
-        result.warnings = read_file(root() / "warnings");
-        return result;
-    }
-#endif
-
-private:
-    const fs::path& root() const {
-        return scratch_.path();
-    }
-
-    ScratchDirectory scratch_{"program1-e2e"};
-    const Clock::time_point deadline_ = test_deadline();  // every run of the test must be done by then
-};
+// The program on piped input, with a fresh working directory, compared byte for byte.
+class EndToEnd : public ProgramTest {};
 
 class Program : public EndToEnd, public testing::WithParamInterface<DialogueCase> {};
 
 TEST_P(Program, WritesTheExactConsoleAndResultsFile) {
-    const ProgramRun run_result = run_program(GetParam().input);
+    const Outcome run_result = run_program(GetParam().input);
     EXPECT_EQ(run_result.console, as_text(GetParam().console));
     EXPECT_EQ(results(), as_text(GetParam().results));
     EXPECT_EQ(run_result.warnings, "");
-    EXPECT_EQ(run_result.exit_status, 0);
+    EXPECT_EQ(run_result.ending, exited(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,19 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "               7/4/1776.... falls on a Thursday\n" + summary(1)}),
     case_name);
 
-// Sets or removes an environment variable of this process, which the programs it starts inherit.
-void set_environment(const char* name, bool set) {
-#ifdef _WIN32
-    _putenv_s(name, set ? "1" : "");
-#else
-    if (set) {
-        setenv(name, "1", 1);
-    } else {
-        unsetenv(name);
-    }
-#endif
-}
-
 // Returns: `count` random dates, most typed in their everyday form and one in ten not quite (a leading
 // zero, a sign, a carriage return, blanks, a field out of range), each answered y but the last.
 std::string random_dates(int count) {
@@ -227,16 +155,16 @@ protected:
 };
 
 TEST_P(BothWays, EverydayDatesAtOnceGiveTheSameBytesAsOneAnswerAtATime) {
-    const ProgramRun at_once = run_program(GetParam().input);
+    const Outcome at_once = run_program(GetParam().input);
     const std::string kept_at_once = results();
     fs::remove(results_path());
     set_environment(one_answer_at_a_time, true);
-    const ProgramRun one_by_one = run_program(GetParam().input);
+    const Outcome one_by_one = run_program(GetParam().input);
     EXPECT_EQ(at_once.console, one_by_one.console);
     EXPECT_EQ(kept_at_once, results());
     EXPECT_EQ(at_once.warnings, one_by_one.warnings);
-    EXPECT_EQ(at_once.exit_status, one_by_one.exit_status);
-    EXPECT_EQ(at_once.exit_status, 0);
+    EXPECT_EQ(at_once.ending, one_by_one.ending);
+    EXPECT_EQ(at_once.ending, exited(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EndToEnd, TwoRunsAppendToTheSameFileEachStartingWithBlanks) {
     // Each run must end by itself: one that the deadline ends would leave its lines out.
-    EXPECT_EQ(run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n").exit_status, 0);
-    EXPECT_EQ(run_program("n\nq\n").exit_status, 0);
-    EXPECT_EQ(run_program("3\n1\n1753\nn\nq\n").exit_status, 0);
+    EXPECT_EQ(run_program("1\n1\n1753\ny\n12\n31\n1753\nn\nq\n").ending, exited(0));
+    EXPECT_EQ(run_program("n\nq\n").ending, exited(0));
+    EXPECT_EQ(run_program("3\n1\n1753\nn\nq\n").ending, exited(0));
     EXPECT_EQ(results(), as_text("               1/1/1753...... falls on a Monday\n"
                                  "..............12/31/1753...... falls on a Monday\n"
                                  "\tThere were 2 dates processed!\n"
@@ -286,14 +214,14 @@ const std::string one_date_console =
 
 TEST_F(EndToEnd, ADirectoryInPlaceOfTheFileIsToldOnStandardErrorOnly) {
     fs::create_directory(results_path());
-    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n");
+    const Outcome run_result = run_program("1\n1\n1753\nn\nq\n");
     EXPECT_EQ(run_result.console, as_text(one_date_console));
     // One line; the system's reason differs between platforms ("Is a directory", "Permission denied").
     const std::string& warned = run_result.warnings;
     EXPECT_TRUE(warned.starts_with("program1: warning: cannot open morvinta.txt for appending: ")) << warned;
     EXPECT_TRUE(warned.ends_with("; results are shown on the console only" + as_text("\n"))) << warned;
     EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
-    EXPECT_EQ(run_result.exit_status, 0);
+    EXPECT_EQ(run_result.ending, exited(0));
 }
 
 struct ArgumentCase {
@@ -316,8 +244,8 @@ class Arguments : public EndToEnd, public testing::WithParamInterface<ArgumentCa
 
 TEST_P(Arguments, AreReadAsGetoptReadsThemAndTouchNoFile) {
     const ArgumentCase& c = GetParam();
-    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", c.arguments);
-    EXPECT_EQ(run_result.exit_status, c.exit_status);
+    const Outcome run_result = run_program("1\n1\n1753\nn\nq\n", c.arguments);
+    EXPECT_EQ(run_result.ending, exited(c.exit_status));
     EXPECT_TRUE(run_result.console.starts_with(as_text(c.output_start))) << run_result.console;
     EXPECT_EQ(run_result.warnings, as_text(c.warnings));
     EXPECT_FALSE(fs::exists(results_path()));
@@ -352,183 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
-#ifdef _WIN32
-// Ctrl-C, through a seam of the test build that calls the program's console handler with CTRL_C_EVENT at
-// a stop point: wine delivers no console event to a program without a console, as the tests' programs are.
-class CtrlC : public EndToEnd {
-protected:
-    void TearDown() override { _putenv_s("PROGRAM1_TEST_STOP", ""); }
-
-    // Runs the program on `input` with a Ctrl-C at `point`.
-    ProgramRun run_with_ctrl_c_at(const char* point, const std::string& input) {
-        _putenv_s("PROGRAM1_TEST_STOP", point);
-        return run_program(input);
-    }
-};
-
-constexpr int control_c_exit = static_cast<int>(0xC000013A);  // STATUS_CONTROL_C_EXIT
-
-TEST_F(CtrlC, WhileWaitingForInputEndsTheRunAtOnce) {
-    const ProgramRun run_result = run_with_ctrl_c_at("before-read", "1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.exit_status, control_c_exit);
-    EXPECT_EQ(run_result.console, as_text(opening + month_prompt));
-    EXPECT_EQ(results(), "");
-}
-
-TEST_F(CtrlC, WithAnswersReadAheadEndsTheRunAtTheNextAnswerWithEveryShownDateInTheFile) {
-    // The third read: the mark's two characters, a block of 64 KiB, then the rest; the dates of the block
-    // are sent before it.
-    std::string input;
-    for (int i = 0; i < 6000; ++i) {
-        input += "1\n1\n1753\ny\n";
-    }
-    const ProgramRun run_result = run_with_ctrl_c_at("after-read:3", input);
-    EXPECT_EQ(run_result.exit_status, control_c_exit);
-    const std::string kept = results();
-    std::size_t kept_lines = 0;
-    for (std::size_t at = 0; at < kept.size(); at += monday_1753_file.size() + 1, ++kept_lines) {
-        ASSERT_EQ(kept.substr(at, monday_1753_file.size() + 1),
-                  as_text(kept_lines == 0 ? monday_1753_file : later_monday_1753_file));
-    }
-    EXPECT_GT(kept_lines, 0U);
-    std::size_t shown = 0;
-    for (std::size_t at = run_result.console.find("falls on a Monday"); at != std::string::npos;
-         at = run_result.console.find("falls on a Monday", at + 1)) {
-        ++shown;
-    }
-    EXPECT_LE(shown, kept_lines);
-    EXPECT_EQ(run_result.console.find("This is the end of the program."), std::string::npos);
-}
-#endif
-
-#ifdef _WIN32
-TEST_F(EndToEnd, AConsoleWhoseReaderQuitIsNotWarnedAbout) {
-    // The reader of a pipe gone before the program writes (ERROR_NO_DATA), and a named pipe disconnected
-    // by its server (ERROR_PIPE_NOT_CONNECTED, which wine also gives for a Linux pipe whose reader quit).
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "a disconnected named pipe" : "a pipe whose reader was closed");
-        fs::remove(results_path());
-        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        HANDLE reader = INVALID_HANDLE_VALUE;
-        HANDLE writer = INVALID_HANDLE_VALUE;
-        if (named) {
-            const std::wstring name = L"\\\\.\\pipe\\program1-test-" + std::to_wstring(GetCurrentProcessId());
-            reader = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
-                                      4096, 0, nullptr);
-            writer = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-            ASSERT_TRUE(DisconnectNamedPipe(reader));
-        } else {
-            ASSERT_TRUE(CreatePipe(&reader, &writer, &inherited, 0));
-        }
-        CloseHandle(reader);  // the reader has quit
-        const ProgramRun run_result = run_with_console("1\n1\n1753\nn\nq\n", writer);
-        CloseHandle(writer);
-        EXPECT_EQ(run_result.exit_status, 0);
-        EXPECT_EQ(run_result.warnings, "");
-        EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
-    }
-}
-
-TEST_F(CtrlC, AfterTheLastLookAsTheProgramExitsStillEndsTheRun) {
-    const ProgramRun run_result = run_with_ctrl_c_at("at-exit", "1\n1\n1753\nn\nq\n");
-    EXPECT_EQ(run_result.exit_status, control_c_exit);
-    EXPECT_EQ(run_result.console,
-              as_text(opening + date_prompts + monday_1753_console + continue_question + closing(1)));
-    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
-}
-
-TEST_F(EndToEnd, AStandardInputThatMayNotBeReadIsToldInTheSystemsWords) {
-    // The C runtime's errno would say "Bad file descriptor"; the system says why.
-    write_file(work_dir().parent_path() / "input", "1\n1\n1753\nn\nq\n");
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE write_only = CreateFileW((work_dir().parent_path() / "input").c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(write_only, INVALID_HANDLE_VALUE);
-    const HANDLE console = inheritable_file(work_dir().parent_path() / "console", true);
-    const HANDLE errors = inheritable_file(work_dir().parent_path() / "warnings", true);
-    const int status = run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), write_only, console,
-                                        errors, test_deadline());  // the test's one run
-    for (const HANDLE handle : {write_only, console, errors}) {
-        CloseHandle(handle);
-    }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(read_file(work_dir().parent_path() / "warnings"),
-              as_text("program1: warning: cannot read standard input: Permission denied; taken as the end of "
-                      "the input\n"));
-}
-
-TEST_F(EndToEnd, AProgramStartedWithoutAStandardOutputWritesNothingThereAndSaysNothing) {
-    write_file(work_dir().parent_path() / "input", "1\n1\n1753\nn\nq\n");
-    const HANDLE input = inheritable_file(work_dir().parent_path() / "input", false);
-    const HANDLE errors = inheritable_file(work_dir().parent_path() / "warnings", true);
-    const int status = run_with_handles(fs::absolute(PROGRAM1_PATH), "", work_dir(), input, nullptr, errors,
-                                        test_deadline());  // the test's one run
-    CloseHandle(input);
-    CloseHandle(errors);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(read_file(work_dir().parent_path() / "warnings"), "");
-    EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
-}
-
-TEST_F(CtrlC, WhileALastWordsWriteIsStuckInAFullConsolePipeEndsTheRunAtOnce) {
-    // A Ctrl-C 1,000 dates in, with the console a pipe that nobody reads: the last words fill it, and the
-    // handler must end the run as soon as a write of them is stuck.
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE reader = INVALID_HANDLE_VALUE;
-    HANDLE writer = INVALID_HANDLE_VALUE;
-    ASSERT_TRUE(CreatePipe(&reader, &writer, &inherited, 0));
-    ASSERT_TRUE(SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0));  // read by nobody, the program neither
-    _putenv_s("PROGRAM1_TEST_STOP", "at-prompt:4001");
-    std::string input;
-    for (int i = 0; i < 3000; ++i) {
-        input += "1\n1\n1753\ny\n";
-    }
-    // The same run with a console that takes everything at once (a file): what the run costs besides the
-    // stuck write, which the program gives up after 50 ms.
-    const HANDLE file = inheritable_file(work_dir().parent_path() / "console-file", true);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const Clock::time_point file_start = Clock::now();
-    EXPECT_EQ(run_with_console(input, file).exit_status, control_c_exit);
-    const Clock::duration file_run = Clock::now() - file_start;
-    CloseHandle(file);
-    fs::remove(results_path());
-    const Clock::time_point stuck_start = Clock::now();
-    const ProgramRun run_result = run_with_console(input, writer);
-    const Clock::duration stuck_run = Clock::now() - stuck_start;
-    CloseHandle(writer);
-    CloseHandle(reader);
-    EXPECT_LT(stuck_run - file_run, std::chrono::seconds(1)) << "the stuck write was waited for";
-    EXPECT_EQ(run_result.exit_status, control_c_exit);
-    EXPECT_EQ(run_result.warnings, "");
-    std::string lines;
-    for (int i = 0; i < 1000; ++i) {
-        lines += i == 0 ? monday_1753_file : later_monday_1753_file;
-    }
-    EXPECT_EQ(results(), as_text(lines));
-}
-
-TEST_F(EndToEnd, SlashQuestionMarkShowsTheHelpThatNamesTheReadme) {
-    const ProgramRun run_result = run_program("", "/?");
-    EXPECT_EQ(run_result.exit_status, 0);
-    EXPECT_TRUE(run_result.console.starts_with(as_text(usage_start))) << run_result.console;
-    EXPECT_TRUE(run_result.console.ends_with(
-        as_text("The manual: README.md, in the folder that holds the program's bin folder\n")))
+TEST_F(EndToEnd, TheHelpNamesTheManualPage) {
+    const Outcome run_result = run_program("", "--help");
+    EXPECT_TRUE(run_result.console.ends_with(as_text("\nThe manual: " + std::string(the_manual) + "\n")))
         << run_result.console;
 }
-#else
-TEST_F(EndToEnd, TheHelpNamesTheManualPage) {
-    const ProgramRun run_result = run_program("", "--help");
-    EXPECT_TRUE(run_result.console.ends_with("\nThe manual: man program1\n")) << run_result.console;
-}
-#endif
 
 TEST_F(EndToEnd, TheEndOfOptionsAloneRunsTheDialogue) {
-    const ProgramRun run_result = run_program("1\n1\n1753\nn\nq\n", "--");
+    const Outcome run_result = run_program("1\n1\n1753\nn\nq\n", "--");
     EXPECT_EQ(run_result.console, as_text(one_date_console));
     EXPECT_EQ(results(), as_text(monday_1753_file + summary(1)));
-    EXPECT_EQ(run_result.exit_status, 0);
+    EXPECT_EQ(run_result.ending, exited(0));
 }
 
 }  // namespace

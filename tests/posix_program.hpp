@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <ranges>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "deadline.hpp"
+#include "program_outcome.hpp"
 
 namespace posix_program {
 
@@ -92,27 +92,9 @@ inline pid_t start(
     return child;
 }
 
-// How a program ended: its exit status, or the signal that ended it.
-struct Ending {
-    bool by_signal = false;
-    int number = 0;  // the exit status, or the signal
-    friend bool operator==(const Ending&, const Ending&) = default;
-    friend void PrintTo(const Ending& ending, std::ostream* os) {
-        if (ending.by_signal) {
-            *os << "killed by " << strsignal(ending.number);
-        } else {
-            *os << "exit status " << ending.number;
-        }
-    }
-};
-
-inline Ending exited(int status) {
-    return {false, status};
-}
-
-inline Ending killed_by(int signal_number) {
-    return {true, signal_number};
-}
+using ::Ending;
+using ::exited;
+using ::killed_by;
 
 // Returns: how the child ended, once it has; nothing while it is still running.
 inline std::optional<Ending> ending_now(pid_t child) {
@@ -385,11 +367,7 @@ inline pid_t start_on(
     return child;
 }
 
-struct Outcome {
-    std::string console;
-    std::string warnings;
-    std::optional<Ending> ending;  // nothing: it did not end in time
-};
+using ::Outcome;
 
 // program1 started in `directory` with standard input from the file `input`, and its console and warnings
 // on pipes that the caller reads.
@@ -399,9 +377,11 @@ struct PipedRun {
 
     PipedRun(
         const std::filesystem::path& directory, const std::filesystem::path& input,
-        const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
+        const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {},
+        const std::vector<std::string>& arguments = {}) {
         const int input_descriptor = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-        child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child, wrapper);
+        child = start(directory, input_descriptor, console.write_end, warnings.write_end, in_child, wrapper,
+                      arguments);
         close(input_descriptor);
         console.close_write_end();
         warnings.close_write_end();
@@ -409,11 +389,13 @@ struct PipedRun {
 };
 
 // Runs program1 in `directory` with standard input from the file `input`, and collects its console and
-// warnings; a run still going at the deadline is killed.
+// warnings; a run still going at the deadline is killed. `in_child`, `wrapper` and `arguments` as for
+// start().
 inline Outcome run_on_file(
     const std::filesystem::path& directory, const std::filesystem::path& input, Clock::time_point deadline,
-    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {}) {
-    const PipedRun run(directory, input, in_child, wrapper);
+    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& wrapper = {},
+    const std::vector<std::string>& arguments = {}) {
+    const PipedRun run(directory, input, in_child, wrapper, arguments);
     const std::vector<std::string> texts =
         read_to_end({run.console.read_end, run.warnings.read_end}, deadline);
     return {texts[0], texts[1], wait_for_end(run.child, deadline)};

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests that run the built program on a POSIX system share: runs of Mondays, and a fixture with
-// a scratch working directory and one deadline for the whole test.
+// What the tests that run the built program on a POSIX system share besides their fixture (ProgramTest,
+// program_test.hpp): runs of Mondays, a file size limit, a copy of the program every user may run.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "expected_dialogue.hpp"
-#include "needs.hpp"
 #include "posix_program.hpp"
+#include "program_test.hpp"
 #include "scratch_directory.hpp"
 
 // `count` dates of 1/1/1753, each answered y but the last, then the last letter.
@@ -93,54 +93,4 @@ public:
 private:
     ScratchDirectory folder_{"program1-copy"};
     bool made_ = false;
-};
-
-class ProgramTest : public testing::Test {
-protected:
-    // Skips the test where the machine lacks what it is declared to need (PROGRAM1_NEEDS); a fixture
-    // derived from this one returns from its own SetUp then (IsSkipped()).
-    void SetUp() override {
-        skip_unless_needs_met();
-        if (IsSkipped()) {
-            return;
-        }
-        ASSERT_FALSE(scratch_.path().empty());
-        signal(SIGPIPE, SIG_IGN);  // a program that ended early must fail this test, not end it
-    }
-
-    // A test that failed half-way leaves no program running, nor one stopped at a seam.
-    void TearDown() override { posix_program::end_unreaped(); }
-
-    std::filesystem::path work_dir() const { return scratch_.path(); }
-    std::filesystem::path results_path() const { return work_dir() / "morvinta.txt"; }
-    std::string results() const { return read_file(results_path()); }
-
-    // Returns: a fresh file in the working directory that holds `input`.
-    std::filesystem::path input_file(const std::string& input) {
-        std::filesystem::path path = work_dir() / ("input-" + std::to_string(inputs_++));
-        write_file(path, input);
-        return path;
-    }
-
-    // Returns: the reading end of a FIFO made in place of the results file, which takes nothing until the
-    // test reads it; -1 when it cannot be made.
-    int results_fifo_reader() const {
-        if (mkfifo(results_path().c_str(), 0600) != 0) {
-            return -1;
-        }
-        return open(results_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    }
-
-    // Runs the program on `input` with its console and warnings collected through pipes.
-    posix_program::Outcome run_program(
-        const std::string& input, const std::function<void()>& in_child = [] {}) {
-        return posix_program::run_on_file(work_dir(), input_file(input), deadline, in_child);
-    }
-
-    // Every run of the test must be done by then.
-    const posix_program::Clock::time_point deadline = test_deadline();
-
-private:
-    ScratchDirectory scratch_{"program1-process"};
-    int inputs_ = 0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-// Runs the built program with its standard streams on files and a deadline: the one place where the
-// end-to-end tests differ between platforms.
+// Runs the built program on Windows with its standard streams on files or handles, and a deadline.
 
 #include <algorithm>
 #include <chrono>
@@ -18,20 +17,6 @@ inline long long milliseconds_until(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return std::max<long long>(left.count(), 1);
 }
-
-// Returns: `path` between two `quote` characters, as the command interpreter takes a path with blanks.
-inline std::string quoted(const std::filesystem::path& path, char quote) {
-    std::string word(1, quote);
-    return word.append(path.string()).append(1, quote);
-}
-
-// Returns: the part of a command line that puts standard input, output and error on these files.
-inline std::string redirections(const std::filesystem::path& input, const std::filesystem::path& output,
-                                const std::filesystem::path& errors, char quote) {
-    return " <" + quoted(input, quote) + " >" + quoted(output, quote) + " 2>" + quoted(errors, quote);
-}
-
-#ifdef _WIN32
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -117,27 +102,3 @@ inline int run_redirected(const std::filesystem::path& program, const std::strin
     }
     return status;
 }
-
-#else
-
-#include <sys/wait.h>
-
-inline std::string as_text(std::string_view text) {
-    return std::string(text);
-}
-
-inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
-                          const std::filesystem::path& directory, const std::filesystem::path& input,
-                          const std::filesystem::path& output, const std::filesystem::path& errors,
-                          Clock::time_point deadline) {
-    // Killed at the deadline, so that a run that loops fails in time; started through the emulator that
-    // the build runs its foreign programs with, when there is one.
-    const std::string seconds_left = std::to_string(static_cast<double>(milliseconds_until(deadline)) / 1000);
-    const std::string command = "cd " + quoted(directory, '\'') + " && timeout -s KILL " + seconds_left +
-                                " " PROGRAM1_EMULATOR " " + quoted(program, '\'') + " " + arguments +
-                                redirections(input, output, errors, '\'');
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-#endif
