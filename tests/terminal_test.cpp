@@ -17,7 +17,7 @@
 
 #include "expected_dialogue.hpp"
 #include "posix_program.hpp"
-#include "scratch_directory.hpp"
+#include "program_test.hpp"
 
 namespace {
 
@@ -44,6 +44,9 @@ public:
                 exec_program1();
             }
             _exit(127);
+        }
+        if (pid_ > 0) {
+            unreaped.insert(pid_);  // ended by the fixture too, however the test ends
         }
     }
     Terminal(const Terminal&) = delete;
@@ -110,8 +113,7 @@ public:
     pid_t pid() const { return pid_; }
 
     void kill_now() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        end_now(pid_);
         ending_ = killed_by(SIGKILL);
     }
 
@@ -124,15 +126,9 @@ private:
     Clock::time_point deadline_;
 };
 
-class AtATerminal : public testing::Test {
+// The fixture every test that starts the program shares, and a date typed at its prompts.
+class AtATerminal : public ProgramTest {
 protected:
-    void SetUp() override { ASSERT_FALSE(work_dir().empty()); }
-
-    std::string results() const { return read_file(work_dir() / "morvinta.txt"); }
-
-    // Every wait of the test ends by then.
-    const Clock::time_point deadline = test_deadline();
-
     // Types a date, each field once its prompt is on the screen.
     static void enter_date(Terminal& terminal, const char* month, const char* day, const char* year) {
         ASSERT_TRUE(terminal.wait_for(month_prompt));
@@ -142,11 +138,6 @@ protected:
         ASSERT_TRUE(terminal.wait_for(year_prompt));
         terminal.type(year);
     }
-
-    const fs::path& work_dir() const { return scratch_.path(); }
-
-private:
-    ScratchDirectory scratch_{"program1-tty"};
 };
 
 TEST_F(AtATerminal, APersonTypesTwoDatesAndALastLetter) {
