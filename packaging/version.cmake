@@ -29,7 +29,8 @@ set(ENV{SOURCE_DATE_EPOCH} "${source_date_epoch}")
 # The version a build says. The commit that releases a version dates it in CHANGELOG.md ("## [1.2.0] -
 # 2026-12-16") and names it in project() above; a build from a commit past it says how far past, as git
 # describe counts: 1.2.0+git3.abc1234 is three commits on, at abc1234, the same for every build of that
-# commit, so that no package carries a released version with changes its notes lack. A source package
+# commit, so that no package carries a released version with changes its notes lack; a tree with
+# uncommitted changes adds "dirty" (1.2.0+git3.abc1234.dirty, 1.2.0+dirty). A source package
 # carries the version it was made with in its VERSION file; sources without either say the release's.
 if(EXISTS "${PROJECT_SOURCE_DIR}/VERSION")
   file(STRINGS "${PROJECT_SOURCE_DIR}/VERSION" program1_version LIMIT_COUNT 1)
@@ -44,6 +45,17 @@ else()
                     OUTPUT_VARIABLE head_commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(commits_past GREATER 0)
       set(program1_version "${PROJECT_VERSION}+git${commits_past}.${head_commit}")
+    endif()
+  endif()
+  # A tree with uncommitted changes to what git tracks says so, as git describe --dirty does, so that no
+  # build passes for the commit it differs from (judged when the build is configured).
+  execute_process(COMMAND ${git} status --porcelain --untracked-files=no
+                  OUTPUT_VARIABLE uncommitted OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(uncommitted)
+    if(program1_version MATCHES "\\+")
+      string(APPEND program1_version ".dirty")
+    else()
+      string(APPEND program1_version "+dirty")
     endif()
   endif()
 endif()
