@@ -23,10 +23,11 @@ if(debug_symbol_packages)
               ${PROJECT_BINARY_DIR}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz ${PROJECT_BINARY_DIR}
               ${rpmbuild_options})
   else()
-    set(rpm_command COMMAND ${CMAKE_COMMAND} -E echo
-      "The RPMs are built by rpmbuild, which needs eu-strip for their debuginfo (the Debian packages rpm "
-      "and elfutils), and this machine lacks one: rpmbuild ${PROGRAM1_RPMBUILD}, eu-strip ${PROGRAM1_EU_STRIP}."
-      COMMAND ${CMAKE_COMMAND} -E false)
+    # A machine for Debian packages alone still finishes the workflow: the RPMs are left out, and said so.
+    string(CONCAT left_out "The RPMs were left out: rpmbuild and eu-strip make them (the Debian packages rpm "
+                           "and elfutils), and this machine lacks "
+                           "$<IF:$<BOOL:${PROGRAM1_RPMBUILD}>,eu-strip,rpmbuild>.")
+    set(rpm_command COMMAND ${CMAKE_COMMAND} -E echo "${left_out}")
   endif()
   add_custom_target(rpm ${rpm_command} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
 endif()

@@ -301,10 +301,10 @@ TEST_F(EndingSignals, ASecondThatComesInTheFirstsHandlerStillEndsTheRunByTheFirs
     // SIGTERM while the program waits for an answer; SIGHUP arrives in its handler, blocked there, and
     // is delivered first once the handler returns (the lower number).
     Pipe input, console, warnings;
+    std::vector<std::string> strace = {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e"};
+    strace.push_back("inject=rt_sigaction:signal=SIGHUP:when=" + std::to_string(set_before + 1));
     const pid_t tracer =
-        start(work_dir(), input.read_end, console.write_end, warnings.write_end, without_leak_check,
-              {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e",
-               "inject=rt_sigaction:signal=SIGHUP:when=" + std::to_string(set_before + 1)});
+        start(work_dir(), input.read_end, console.write_end, warnings.write_end, without_leak_check, strace);
     input.close_read_end();
     console.close_write_end();
     warnings.close_write_end();
@@ -330,20 +330,21 @@ TEST_F(EndingSignals, DuringDatesTakenAtOnceEndTheRunAtTheNextAnswerAsOneAnswerA
     const fs::path console = work_dir() / "console";
     for (int write_number = 2; write_number <= 7; ++write_number) {
         SCOPED_TRACE("SIGTERM at write " + std::to_string(write_number));
+        std::vector<std::string> strace = {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e"};
+        strace.push_back("inject=write:signal=SIGTERM:when=" + std::to_string(write_number));
         std::size_t kept[2] = {};
         for (const bool one_answer_at_a_time : {false, true}) {
             fs::remove(results_path());
-            const Outcome outcome =
-                run_on_file(work_dir(), input, deadline,
-                            [&console, one_answer_at_a_time] {
-                                without_leak_check();
-                                if (one_answer_at_a_time) {
-                                    setenv("PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME", "1", 1);
-                                }
-                                console_to(console)();
-                            },
-                            {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e",
-                             "inject=write:signal=SIGTERM:when=" + std::to_string(write_number)});
+            const Outcome outcome = run_on_file(
+                work_dir(), input, deadline,
+                [&console, one_answer_at_a_time] {
+                    without_leak_check();
+                    if (one_answer_at_a_time) {
+                        setenv("PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME", "1", 1);
+                    }
+                    console_to(console)();
+                },
+                strace);
             EXPECT_EQ(outcome.ending, killed_by(SIGTERM));
             const std::string file = results();
             const std::size_t lines = count_of(file, " falls on a Monday\n");
