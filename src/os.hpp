@@ -25,8 +25,8 @@ inline constexpr int standard_error = 2;
 // where there is no such habit).
 extern const std::string_view help_switch;
 
-// Where the manual is, as the help names it: "man program1", or on Windows the README beside the
-// program's folder, as the ZIP holds it.
+// Where the manual is, as the help names it: "man program1" (or in the sources), or on Windows the README
+// beside the program's folder, as the ZIP holds it.
 extern const std::string_view where_the_manual_is;
 
 // The reason given for a write to a pipe whose reader has gone (EPIPE; on Windows, a closed pipe).

@@ -34,7 +34,8 @@ using posix::reason_for;
 
 const std::size_t atomic_write_size = PIPE_BUF;
 const std::string_view help_switch;
-const std::string_view where_the_manual_is = "man program1";
+const std::string_view where_the_manual_is =
+    "man program1 once installed; in its sources, man -l doc/program1.1";
 
 namespace {
 

@@ -40,7 +40,8 @@ inline std::string as_text(std::string_view text) {
 #ifdef _WIN32
 inline constexpr std::string_view the_manual = "README.md, in the folder that holds the program's bin folder";
 #else
-inline constexpr std::string_view the_manual = "man program1";
+inline constexpr std::string_view the_manual =
+    "man program1 once installed; in its sources, man -l doc/program1.1";
 #endif
 
 // Sets or removes an environment variable of this process, which the programs it starts inherit.
