@@ -30,6 +30,8 @@ other_word ' falls on a Wednesday' " falls on a Wednesday, the middle of the wee
 other_word ' falls on a Friday' ' Fri'
 other_word 'ERROR! Incorrect date value processed.\n' "ERROR! Incorrect date value processed$long.\n"
 other_word 'Would you like to continue? (y/n)' "Would you like to continue$long? (y/n)"
+other_word '\tThere was ' '\tAll in all, there was '
+other_word ' date processed!\n' " date processed$long!\n"
 other_word '\tThere were ' '\tAll in all, there were '
 other_word ' dates processed!\n' " dates processed$long!\n"
 other_word 'This is the end of the program.\n' "This is the end of the program$long.\n"
