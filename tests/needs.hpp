@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "posix_program.hpp"
@@ -128,7 +129,7 @@ inline testing::Environment* const list_needs = testing::AddGlobalTestEnvironmen
 // Declares that the tests of `fixture` that `pattern` covers ("Name", "Name/Case", shell patterns) need
 // the given Need values.
 #define PROGRAM1_NEEDS(fixture, pattern, ...)                                           \
-    static_assert(sizeof(fixture) > 0, "a fixture of this file");                       \
+    static_assert(std::is_class_v<fixture>, "a fixture of this file");                  \
     [[maybe_unused]] static const bool PROGRAM1_NEEDS_JOIN(needs_declared_, __LINE__) = \
         needs::declare(#fixture, pattern, {__VA_ARGS__})
 
