@@ -49,3 +49,10 @@ include("${TRACKED}/packaging/source_package.cmake")
 ]] @ONLY)
 set(CPACK_SOURCE_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/source_package.cmake)
 include(CPack)
+
+# The Debian debug-symbol package named as Debian names it, after cpack (a step of the package workflow).
+if(NOT WIN32)
+  add_custom_target(debian_names
+    COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/debian_names.cmake
+    VERBATIM)
+endif()

@@ -1,5 +1,6 @@
 # Run by cpack after it has made the packages (CPACK_POST_BUILD_SCRIPTS): the Debian debug-symbol package
-# (.ddeb) made again with dpkg-deb, as Debian's own are made. cpack 3.25 lists in its md5sums the path
+# (cpack's .ddeb; the workflow names it .deb afterwards, packaging/debian_names.cmake) made again with
+# dpkg-deb, as Debian's own are made. cpack 3.25 lists in its md5sums the path
 # where it staged the symbols, not where they are installed, and leaves the symbols file executable; and
 # a -dbgsym package's documents are its program's, through a link, as dh_strip makes it.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
