@@ -108,9 +108,7 @@ void Writer::send_up_to(std::size_t end, bool at_once) {
             return;
         }
     }
-    if (held_.forget_sent()) {
-        order_.clear();
-    }
+    forget_sent();
 }
 
 std::size_t Writer::deliver(std::string_view piece, bool at_once) {
@@ -135,8 +133,12 @@ void Writer::fail(std::size_t failed_at, bool at_once) {
         }
     }
     held_.drop_all();
-    if (held_.forget_sent()) {
-        order_.clear();
-    }
+    forget_sent();
     report_failure_(failure_reason_, at_once);
+}
+
+void Writer::forget_sent() {
+    if (held_.forget_sent()) {
+        order_.clear();  // the marks index into the block
+    }
 }

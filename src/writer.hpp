@@ -167,6 +167,9 @@ private:
     // `at_once`, all of it without waiting.
     void fail(std::size_t failed_at, bool at_once);
 
+    // Starts the block afresh, and the marks with it, once all that is held has gone.
+    void forget_sent();
+
     int descriptor_ = -1;
     bool may_wait_ = false;
     Send send_ = nullptr;  // none: everything goes to memory_, or is dropped
