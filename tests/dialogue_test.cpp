@@ -13,6 +13,33 @@ namespace {
 
 using namespace texts;
 
+// Returns: whether `input` gives the same console and results, closed at the same place, with everyday
+// dates taken at once as one answer at a time, with writers that send at `limit` characters.
+testing::AssertionResult same_both_ways(const std::string& input, std::size_t limit) {
+    const Transcript at_once = run(input, limit, EverydayDates::at_once);
+    const Transcript one_by_one = run(input, limit, EverydayDates::one_answer_at_a_time);
+    const auto differ = [](const char* what, const auto& taken_at_once, const auto& taken_one_by_one) {
+        return testing::AssertionFailure()
+               << what << " at once: " << testing::PrintToString(taken_at_once)
+               << "\none answer at a time: " << testing::PrintToString(taken_one_by_one);
+    };
+    if (at_once.console != one_by_one.console) {
+        return differ("console", at_once.console, one_by_one.console);
+    }
+    if (at_once.results != one_by_one.results) {
+        return differ("results", at_once.results, one_by_one.results);
+    }
+    if (at_once.console_size_at_close != one_by_one.console_size_at_close) {
+        return differ("console at the results' close", at_once.console_size_at_close,
+                      one_by_one.console_size_at_close);
+    }
+    if (at_once.results_size_at_close != one_by_one.results_size_at_close) {
+        return differ("results at their close", at_once.results_size_at_close,
+                      one_by_one.results_size_at_close);
+    }
+    return testing::AssertionSuccess();
+}
+
 class Dialogue : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, WritesTheExactTranscript) {
@@ -32,10 +59,7 @@ TEST_P(Dialogue, GivesTheSameBytesTakingEverydayDatesAtOnceOrOneAnswerAtATime) {
     // Without the expected texts, so that it holds whatever the program's words are.
     for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
         SCOPED_TRACE("writers that send at " + std::to_string(limit) + " characters");
-        const Transcript at_once = run(GetParam().input, limit, EverydayDates::at_once);
-        const Transcript one_by_one = run(GetParam().input, limit, EverydayDates::one_answer_at_a_time);
-        EXPECT_EQ(at_once.console, one_by_one.console);
-        EXPECT_EQ(at_once.results, one_by_one.results);
+        EXPECT_TRUE(same_both_ways(GetParam().input, limit));
     }
 }
 
@@ -196,12 +220,7 @@ TEST(RunDialogue, TakesEveryDateAtOnceWithTheSameBytesAsOneAnswerAtATime) {
         const std::string input = random_dialogue(random);
         SCOPED_TRACE(testing::PrintToString(input));
         for (const std::size_t limit : {Writer::default_limit, std::size_t{300}}) {
-            const Transcript at_once = run(input, limit, EverydayDates::at_once);
-            const Transcript one_by_one = run(input, limit, EverydayDates::one_answer_at_a_time);
-            ASSERT_EQ(at_once.console, one_by_one.console);
-            ASSERT_EQ(at_once.results, one_by_one.results);
-            ASSERT_EQ(at_once.console_size_at_close, one_by_one.console_size_at_close);
-            ASSERT_EQ(at_once.results_size_at_close, one_by_one.results_size_at_close);
+            ASSERT_TRUE(same_both_ways(input, limit));
         }
     }
 }
@@ -254,10 +273,7 @@ TEST(RunDialogue, TakesDatesOnTheBordersOfTheEverydayFormAsOneAnswerAtATimeDoes)
     for (int dialogue = 0; dialogue < 10000; ++dialogue) {
         const std::string input = border_dialogue(random);
         SCOPED_TRACE(testing::PrintToString(input));
-        const Transcript at_once = run(input, Writer::default_limit, EverydayDates::at_once);
-        const Transcript one_by_one = run(input, Writer::default_limit, EverydayDates::one_answer_at_a_time);
-        ASSERT_EQ(at_once.console, one_by_one.console);
-        ASSERT_EQ(at_once.results, one_by_one.results);
+        ASSERT_TRUE(same_both_ways(input, Writer::default_limit));
     }
 }
 
@@ -270,12 +286,7 @@ TEST(RunDialogue, TakesEachDateAtEveryPlaceOfTheInputsEndAsOneAnswerAtATimeDoes)
         }
         for (std::size_t cut = 0; cut <= input.size(); ++cut) {
             SCOPED_TRACE(testing::PrintToString(input.substr(0, cut)));
-            const Transcript at_once =
-                run(input.substr(0, cut), Writer::default_limit, EverydayDates::at_once);
-            const Transcript one_by_one =
-                run(input.substr(0, cut), Writer::default_limit, EverydayDates::one_answer_at_a_time);
-            ASSERT_EQ(at_once.console, one_by_one.console);
-            ASSERT_EQ(at_once.results, one_by_one.results);
+            ASSERT_TRUE(same_both_ways(input.substr(0, cut), Writer::default_limit));
         }
     }
 }

@@ -166,11 +166,21 @@ inline bool waits_to_write(pid_t process) {
     return asleep_in(process, "pipe_write");
 }
 
+// Returns: the children of `process`, as /proc tells them.
+inline std::vector<pid_t> children_of(pid_t process) {
+    std::istringstream listed(
+        process_file_line(process, ("task/" + std::to_string(process) + "/children").c_str()));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; listed >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
 // Returns: the first child of `process` (the program a tracer such as strace started); -1 when none.
 inline pid_t first_child(pid_t process) {
-    const std::string children =
-        process_file_line(process, ("task/" + std::to_string(process) + "/children").c_str());
-    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+    const std::vector<pid_t> children = children_of(process);
+    return children.empty() ? -1 : children.front();
 }
 
 // Kills `process` and everything it started (the program a tracer such as strace started goes first: a
@@ -178,10 +188,8 @@ inline pid_t first_child(pid_t process) {
 inline void end_now(pid_t process) {
     std::vector<pid_t> family{process};
     for (std::size_t i = 0; i < family.size(); ++i) {
-        std::istringstream children(
-            process_file_line(family[i], ("task/" + std::to_string(family[i]) + "/children").c_str()));
-        for (pid_t grandchild = 0; children >> grandchild;) {
-            family.push_back(grandchild);
+        for (const pid_t child : children_of(family[i])) {
+            family.push_back(child);
         }
     }
     std::reverse(family.begin(), family.end());
