@@ -1,6 +1,6 @@
 # The RPMs, built as Fedora builds them, from the spec the source package holds: `rpm` (a step of the
-# package workflow) makes the source package and then, with rpmbuild -ta (packaging/rpmbuild.sh), the
-# source RPM, the RPM, its debuginfo and its debugsource, all in this build's folder, dated as every other
+# package workflow) makes the source package and then, with rpmbuild (packaging/rpmbuild.sh), the source
+# RPM and from it the RPM, its debuginfo and its debugsource, all in this build's folder, dated as every other
 # package by SOURCE_DATE_EPOCH. Where the build dependencies are not RPMs (Debian), rpmbuild cannot check
 # them and is told not to; the tests in the spec's %check find what they lack as they run.
 option(PROGRAM1_RPM_CHECK "Run the tests in the RPM's build (the spec's %check)" ON)

@@ -1,20 +1,28 @@
 #!/bin/sh
-# Builds the RPMs from the source package as a packager does, with rpmbuild -ta in rpmbuild's own folder
-# (%{_topdir}, ~/rpmbuild unless the user's macros say otherwise), and puts the source RPM, the RPM, its
-# debuginfo and its debugsource in OUTPUT_DIR. The source RPM records the spec as rpmbuild expands it, with
-# the folders it builds in; building in rpmbuild's folder, not beside the clone, keeps those the same for
-# two clones. Under umask 022, so that the source RPM's two files have the same modes for every builder.
-# packaging/rpmbuild.sh SOURCE_PACKAGE OUTPUT_DIR [RPMBUILD_OPTION...]
+# Builds the RPMs from the source package as a distribution's build system does: the source RPM from the
+# spec the source package holds, then the RPM, its debuginfo and its debugsource rebuilt from that source
+# RPM. rpmbuild works in BUILD_DIR/rpmbuild and writes the four packages to BUILD_DIR, so that two builds at
+# once never share a folder and nothing is left in the user's home.
+# packaging/rpmbuild.sh SOURCE_PACKAGE BUILD_DIR [RPMBUILD_OPTION...]
 set -eu
-umask 022
+umask 022  # the source RPM's two files then have the same modes for every builder
 source_package=$1
-output_dir=$2
+build_dir=$2
 shift 2
-sources=$(rpm --eval '%{_sourcedir}')
-mkdir -p "$sources"
-copy="$sources/${source_package##*/}"
-cp "$source_package" "$copy"
-chmod 0644 "$copy"  # cpack made it under the builder's umask
-trap 'rm -f "$copy"' EXIT
-rpmbuild -ta --define "_rpmdir $output_dir" --define "_srcrpmdir $output_dir" \
-  --define '_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm' "$@" "$copy"
+cd "$build_dir"
+rm -rf rpmbuild
+mkdir -p rpmbuild/SOURCES
+cp "$source_package" rpmbuild/SOURCES/
+chmod 0644 "rpmbuild/SOURCES/${source_package##*/}"  # cpack made it under the builder's umask
+name=${source_package##*/}
+tar xzOf "$source_package" "${name%.tar.gz}/packaging/program1.spec" >rpmbuild/program1.spec
+# The source RPM records its spec as rpmbuild expands it, with rpmbuild's folders in it: they are named
+# relative to BUILD_DIR here, so that it holds the same bytes whichever folder the build is in.
+wrote=$(rpmbuild -bs --define '_topdir rpmbuild' --define '_sourcedir rpmbuild/SOURCES' --define '_srcrpmdir .' \
+          "$@" rpmbuild/program1.spec)
+echo "$wrote"
+source_rpm=$(echo "$wrote" | sed -n 's/^Wrote: //p')
+# Built from the source RPM, the others record no folder of the build.
+rpmbuild --rebuild --define "_topdir $PWD/rpmbuild" --define "_rpmdir $PWD" \
+  --define '_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm' "$@" "$source_rpm"
+rm -rf rpmbuild
