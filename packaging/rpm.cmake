@@ -9,7 +9,13 @@ if(debug_symbol_packages)
   find_program(PROGRAM1_EU_STRIP eu-strip)  # rpmbuild's find-debuginfo splits the symbols with it
   if(PROGRAM1_RPMBUILD AND PROGRAM1_EU_STRIP)
     set(rpmbuild_options --define "packager ${maintainer}")
-    execute_process(COMMAND rpm -q --quiet rpm RESULT_VARIABLE not_an_rpm_system OUTPUT_QUIET ERROR_QUIET)
+    # An RPM system has rpm itself in its database of packages. Debian's rpm keeps a database of its own
+    # in the user's home, which a query would create: it is asked only if it is there.
+    execute_process(COMMAND rpm --eval "%{_dbpath}" OUTPUT_VARIABLE rpm_database OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(not_an_rpm_system ON)
+    if(IS_DIRECTORY "${rpm_database}")
+      execute_process(COMMAND rpm -q --quiet rpm RESULT_VARIABLE not_an_rpm_system OUTPUT_QUIET ERROR_QUIET)
+    endif()
     if(not_an_rpm_system)
       list(APPEND rpmbuild_options --nodeps)
     endif()
