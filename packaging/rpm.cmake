@@ -30,9 +30,16 @@ if(debug_symbol_packages)
               ${rpmbuild_options})
   else()
     # A machine for Debian packages alone still finishes the workflow: the RPMs are left out, and said so.
+    set(lacking)
+    if(NOT PROGRAM1_RPMBUILD)
+      list(APPEND lacking rpmbuild)
+    endif()
+    if(NOT PROGRAM1_EU_STRIP)
+      list(APPEND lacking eu-strip)
+    endif()
+    list(JOIN lacking " and " lacking)
     string(CONCAT left_out "The RPMs were left out: rpmbuild and eu-strip make them (the Debian packages rpm "
-                           "and elfutils), and this machine lacks "
-                           "$<IF:$<BOOL:${PROGRAM1_RPMBUILD}>,eu-strip,rpmbuild>.")
+                           "and elfutils), and this machine lacks ${lacking}.")
     set(rpm_command COMMAND ${CMAKE_COMMAND} -E echo "${left_out}")
   endif()
   add_custom_target(rpm ${rpm_command} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
