@@ -222,26 +222,23 @@ std::size_t converted_size(std::string_view text) {
     return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Returns: how many characters of `text` its first `converted` characters in Windows line ends hold whole:
-// a line end only when both its characters are there.
-std::size_t wholly_taken(std::string_view text, std::size_t converted) {
-    std::size_t size = 0;
-    for (std::size_t at = 0; size < text.size(); ++size) {
-        at += text[size] == '\n' ? std::size_t{2} : std::size_t{1};
-        if (at > converted) {
+// What the first characters of a text in Windows line ends hold of the text.
+struct TextTaken {
+    std::size_t whole = 0;       // the characters they hold whole (a line end only with both its characters)
+    bool half_line_end = false;  // and whether the first half of the next line end follows them
+};
+
+// Returns: what the first `converted` characters of `text` in Windows line ends hold of it.
+TextTaken before_conversion(std::string_view text, std::size_t converted) {
+    TextTaken taken;
+    for (std::size_t at = 0; taken.whole < text.size() && at < converted; ++taken.whole) {
+        at += text[taken.whole] == '\n' ? std::size_t{2} : std::size_t{1};
+        if (at > converted) {  // only a line end's two characters reach past
+            taken.half_line_end = true;
             break;
         }
     }
-    return size;
-}
-
-// Returns: how many characters of `text` make up its first `converted` characters in Windows line ends.
-std::size_t before_conversion(std::string_view text, std::size_t converted) {
-    std::size_t size = 0;
-    for (std::size_t at = 0; size < text.size() && at < converted; ++size) {
-        at += text[size] == '\n' ? std::size_t{2} : std::size_t{1};
-    }
-    return size;
+    return taken;
 }
 
 }  // namespace
@@ -353,8 +350,9 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
 }
 
 std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
-    return before_conversion(
+    const TextTaken taken = before_conversion(
         text, write_rest(handle_of(descriptor), with_windows_line_ends(text), may_wait, reason));
+    return taken.whole + (taken.half_line_end ? 1 : 0);  // half a line end counts as written
 }
 
 Appended append_once(int descriptor, std::string_view text, bool may_wait) {
@@ -390,8 +388,9 @@ Appended append_once(int descriptor, std::string_view text, bool may_wait) {
         // A pipe or device that took a line end's first half gets its second, so that the rest is text.
         taken += write_rest(file, "\n", may_wait, appended.reason);
     }
-    appended.taken = wholly_taken(text, taken);
-    appended.half_line_end = converted_size(text.substr(0, appended.taken)) < taken;
+    const TextTaken text_taken = before_conversion(text, taken);
+    appended.taken = text_taken.whole;
+    appended.half_line_end = text_taken.half_line_end;
     return appended;
 }
 
