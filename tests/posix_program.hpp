@@ -92,10 +92,6 @@ inline pid_t start(
     return child;
 }
 
-using ::Ending;
-using ::exited;
-using ::killed_by;
-
 // Returns: how the child ended, once it has; nothing while it is still running.
 inline std::optional<Ending> ending_now(pid_t child) {
     int status = 0;
@@ -374,8 +370,6 @@ inline pid_t start_on(
     warnings.close_write_end();
     return child;
 }
-
-using ::Outcome;
 
 // program1 started in `directory` with standard input from the file `input`, and its console and warnings
 // on pipes that the caller reads.
