@@ -2,10 +2,13 @@
 
 // Runs the built program on Windows with its standard streams on files or handles, and a deadline.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -30,13 +33,34 @@ inline std::string as_text(std::string_view text) {
     return crlf;
 }
 
+// Starts `command` suspended in `directory` with the handles of `startup`, as CreateProcessW does, and
+// returns what it returns. Under wine a process now and then dies while wine is still making it, before
+// any of its code has run, and CreateProcessW then fails with ERROR_INTERNAL_ERROR; such a start is made
+// again, twice at most, each time told on standard error.
+inline bool start_suspended(const std::wstring& command, const std::wstring& directory, STARTUPINFOW& startup,
+                            PROCESS_INFORMATION& started) {
+    for (int attempt = 1;; ++attempt) {
+        std::wstring command_line = command;  // CreateProcessW may write into it
+        if (CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                           directory.c_str(), &startup, &started)) {
+            return true;
+        }
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) {
+            return false;
+        }
+        std::cerr << "the program died while it was being started (Windows error " << ERROR_INTERNAL_ERROR
+                  << "); starting it again\n";
+    }
+}
+
 // Returns: the exit status of `program`, started in `directory` with `arguments` (words that need no
 // quoting) and these inheritable handles as its standard input, output and error; -1 when it could not be
-// started, 137 when it was still running at the deadline (it is then ended).
+// started (the test then fails, naming the system's error), 137 when it was still running at the deadline
+// (it is then ended).
 inline int run_with_handles(const std::filesystem::path& program, const std::string& arguments,
                             const std::filesystem::path& directory, HANDLE input, HANDLE output,
                             HANDLE errors, Clock::time_point deadline) {
-    std::wstring command =
+    const std::wstring command =
         L"\"" + program.wstring() + L"\" " + std::wstring(arguments.begin(), arguments.end());
     // The program runs in a job that is ended at the deadline, so that a run that loops fails in time.
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -47,9 +71,8 @@ inline int run_with_handles(const std::filesystem::path& program, const std::str
     startup.hStdOutput = output;
     startup.hStdError = errors;
     PROCESS_INFORMATION started{};
-    const std::wstring folder = directory.wstring();
-    if (job == nullptr || !CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                                          nullptr, folder.c_str(), &startup, &started)) {
+    if (job == nullptr || !start_suspended(command, directory.wstring(), startup, started)) {
+        ADD_FAILURE() << "could not start " << program << ": Windows error " << GetLastError();
         if (job != nullptr) {
             CloseHandle(job);
         }
@@ -71,16 +94,21 @@ inline int run_with_handles(const std::filesystem::path& program, const std::str
 }
 
 // Returns: a handle that a started program inherits, for reading the file at `path`, or for writing it
-// afresh; INVALID_HANDLE_VALUE when it cannot be opened.
+// afresh; INVALID_HANDLE_VALUE when it cannot be opened (the test then fails, naming the file).
 inline HANDLE inheritable_file(const std::filesystem::path& path, bool for_writing) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileW(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                       for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(
+        path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        &inherited, for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "could not open " << path << ": Windows error " << GetLastError();
+    }
+    return file;
 }
 
 // Returns: the exit status of `program`, run in `directory` with `arguments` (words that need no quoting)
-// and the given files as standard input, output and error; -1 or 137 as run_with_handles gives them.
+// and the given files as standard input, output and error; -1 or 137 as run_with_handles gives them, and
+// -1 when one of the files cannot be opened.
 // Started directly, without a command interpreter: under wine every process started takes a second or
 // more on a busy machine.
 inline int run_redirected(const std::filesystem::path& program, const std::string& arguments,
