@@ -34,9 +34,9 @@ inline std::string as_text(std::string_view text) {
 }
 
 // Starts `command` suspended in `directory` with the handles of `startup`, as CreateProcessW does, and
-// returns what it returns. Under wine a process now and then dies while wine is still making it, before
-// any of its code has run, and CreateProcessW then fails with ERROR_INTERNAL_ERROR; such a start is made
-// again, twice at most, each time told on standard error.
+// returns what it returns. Now and then wine loses a start: the new process dies before any of its code
+// has run, and CreateProcessW fails with ERROR_INTERNAL_ERROR. Such a start is made again, twice at most,
+// each time told on standard error.
 inline bool start_suspended(const std::wstring& command, const std::wstring& directory, STARTUPINFOW& startup,
                             PROCESS_INFORMATION& started) {
     for (int attempt = 1;; ++attempt) {
@@ -48,8 +48,8 @@ inline bool start_suspended(const std::wstring& command, const std::wstring& dir
         if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) {
             return false;
         }
-        std::cerr << "the program died while it was being started (Windows error " << ERROR_INTERNAL_ERROR
-                  << "); starting it again\n";
+        std::cerr << "wine lost the start of the program (Windows error " << ERROR_INTERNAL_ERROR << "); "
+                  << "starting it again\n";
     }
 }
 
