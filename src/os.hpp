@@ -1,14 +1,17 @@
 #pragma once
 
-// The program's few calls into the operating system, behind a plain interface. One source file per
-// platform supplies them (os_posix.cpp, os_windows.cpp); the build picks one. Nothing else in the program
-// includes a system header. Where a call fails, `reason` gets the system's reason in words, as a warning
-// shows it ("No space left on device"); the words are the same on both platforms for the same fault.
+// The program's few calls into the operating system, behind a plain interface. Each platform's sources
+// supply them (os_posix.cpp and os_posix_open.cpp, or os_windows.cpp); the build picks them. Nothing else
+// in the program includes a system header, and they include nothing of the program's but this interface
+// and the tests' seams: what a signal means for the run is handed down to them (catch_ending_signals). Where
+// a call fails, `reason` gets the system's reason in words, as a warning shows it ("No space left on
+// device"); the words are the same on both platforms for the same fault.
 //
 // Ending signals (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the console window)
-// are caught here and end a wait at once; what they mean for the run is in ending.hpp. No line is cut in
-// the results file or a pipe: a regular file's write is never waited in, and a pipe takes a write of at
-// most atomic_write_size whole or not at all. Only a terminal may show part of a line at the last words.
+// are caught here and end a wait at once; what they mean for the run is in ending.hpp, which hands it down.
+// No line is cut in the results file or a pipe: a regular file's write is never waited in, and a pipe takes a
+// write of at most atomic_write_size whole or not at all. Only a terminal may show part of a line at the last
+// words.
 
 #include <atomic>
 #include <cstddef>
@@ -35,13 +38,24 @@ inline constexpr std::string_view reader_gone = "Broken pipe";
 // The most a pipe takes in one write whole or not at all (PIPE_BUF on POSIX systems).
 extern const std::size_t atomic_write_size;
 
+// Makes a write to a pipe whose reader has gone, or past the file size limit, fail with an error instead
+// of ending the program (SIGPIPE and SIGXFSZ ignored; Windows has no such signals).
+void make_failed_writes_errors();
+
 // Makes sure standard input, output and error are open (one the program was started without reads and
-// writes nothing), so that no file opened later takes their place; makes a write to a closed pipe or past
-// the file size limit fail with an error instead of ending the program; and installs the handler of the
-// ending signals (those not ignored at the start stay ignored); on Windows, the handler of the console's
-// Ctrl-C, Ctrl-Break and close events, which end the run as the ending signals do, with the exit status
-// STATUS_CONTROL_C_EXIT (0xC000013A).
-void prepare_standard_streams();
+// writes nothing), so that no file opened later takes their place.
+void open_standard_streams();
+
+// What the program does when a wait is about to begin and an ending signal has already arrived; it does
+// not return.
+using SignalBeforeWait = void (*)();
+
+// Installs the handler of the ending signals (those ignored at the start stay ignored); on Windows, the
+// handler of the console's Ctrl-C, Ctrl-Break and close events, which end the run as the ending signals
+// do, with the exit status STATUS_CONTROL_C_EXIT (0xC000013A). A signal that arrives while the program
+// waits ends it at once; one that arrived before a wait begins is handed to `before_wait` instead, so
+// none slips in between the look and the wait.
+void catch_ending_signals(SignalBeforeWait before_wait);
 
 // What open_for_appending found.
 struct AppendingFile {
@@ -102,7 +116,8 @@ bool cut_back(int descriptor, const Appended& appended, std::string_view text, s
 bool flush_and_close(const AppendingFile& file, std::string& reason);
 
 // Reads up to `capacity` characters, waiting for input when none is there yet; an ending signal that came
-// before the call or comes while it waits ends the program. A carriage return is passed on as it comes.
+// before the call goes to catch_ending_signals' `before_wait`, and one that comes while it waits ends the
+// program. A carriage return is passed on as it comes.
 // Returns: the number of characters read; 0 at the end of the input; -1 on a read error, which `reason`
 // then names.
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason);
@@ -120,8 +135,8 @@ void read_in_binary(int descriptor);
 extern std::atomic<int> arrived_signal;
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// From now on the program counts as waiting for good: an ending signal that arrives ends it at once.
-void begin_waiting_for_good();
+// From now on an ending signal that arrives ends the program at once, wherever it is, as in a wait.
+void end_at_once_on_signal();
 
 // Ends the process by `signal_number`, as arrived_signal names it: on POSIX systems by the signal itself
 // (its default action), on Windows with the exit status STATUS_CONTROL_C_EXIT.

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <utility>
 
-#include "ending.hpp"
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
@@ -45,6 +44,16 @@ constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 // ending signal then ends it at once.
 volatile std::sig_atomic_t waiting = 0;
 
+// What a wait does that finds an ending signal already arrived (see catch_ending_signals).
+SignalBeforeWait signal_before_wait = nullptr;
+
+// Hands an ending signal that has arrived to signal_before_wait; returns when none has.
+void look_for_signal() {
+    if (arrived_signal != 0 && signal_before_wait != nullptr) {
+        signal_before_wait();
+    }
+}
+
 // Restores the signal's default action and raises it: at once outside the handler, and as the handler
 // returns inside it (the signal is blocked there until then). Both calls are safe in a signal handler.
 void raise_as_default(int signal_number) {
@@ -64,11 +73,12 @@ extern "C" void on_ending_signal(int signal_number) {
 }
 
 // Returns: what `call` (one read, write or wait for readiness) returned, made while an ending signal ends
-// the program at once; one that came before ends it here, so none can slip in between the look and the wait.
+// the program at once; one that came before goes to signal_before_wait here, after the mark and before the
+// wait, so none can slip in between the look and the wait.
 template <typename Call>
 auto while_waiting(Call call) {
     waiting = 1;
-    ending::end_if_signalled();
+    look_for_signal();
     const auto result = call();
     waiting = 0;
     return result;
@@ -91,7 +101,7 @@ ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
 // it is ready for `events`, waited for as any wait is. errno is left as it was when it may not.
 bool ready_to_retry(int descriptor, short events) {
     if (errno == EINTR) {
-        ending::end_if_signalled();
+        look_for_signal();
         return true;
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -156,15 +166,21 @@ bool is_terminal_master(int descriptor) {
 
 }  // namespace
 
-void prepare_standard_streams() {
+void make_failed_writes_errors() {
+    (void)signal(SIGPIPE, SIG_IGN);
+    (void)signal(SIGXFSZ, SIG_IGN);
+}
+
+void open_standard_streams() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
             (void)open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
         }
     }
-    (void)signal(SIGPIPE, SIG_IGN);
-    (void)signal(SIGXFSZ, SIG_IGN);
+}
 
+void catch_ending_signals(SignalBeforeWait before_wait) {
+    signal_before_wait = before_wait;
     // One ending signal at a time: each blocks the others while its handler runs.
     struct sigaction record {};
     record.sa_handler = on_ending_signal;
@@ -327,7 +343,7 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std
 
 std::atomic<int> arrived_signal{0};
 
-void begin_waiting_for_good() {
+void end_at_once_on_signal() {
     waiting = 1;
 }
 

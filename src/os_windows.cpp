@@ -19,7 +19,6 @@
 #include <string_view>
 #include <utility>
 
-#include "ending.hpp"
 #include "os.hpp"
 #include "os_test_seam.hpp"
 
@@ -68,12 +67,17 @@ BOOL WINAPI on_console_event(DWORD event) {
     }
 }
 
+// What a wait does that finds a console event already arrived (see catch_ending_signals).
+SignalBeforeWait signal_before_wait = nullptr;
+
 // Returns: what `call` returned, made while a console event ends the program at once; one that came
-// before ends it here.
+// before goes to signal_before_wait here, after the mark and before the wait.
 template <typename Call>
 auto while_waiting(Call call) {
     waiting = true;
-    ending::end_if_signalled();
+    if (arrived_signal != 0 && signal_before_wait != nullptr) {
+        signal_before_wait();
+    }
     const auto result = call();
     waiting = false;
     return result;
@@ -284,10 +288,16 @@ void test_seam::fail_next_flush() {
 }
 #endif
 
-void prepare_standard_streams() {
+void make_failed_writes_errors() {}  // there are no signals for failed writes to turn off
+
+void catch_ending_signals(SignalBeforeWait before_wait) {
+    signal_before_wait = before_wait;
     (void)SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+void open_standard_streams() {
     // A standard descriptor the program was started without reads and writes nothing, so that the
-    // results file cannot take its place. There are no signals for failed writes to turn off.
+    // results file cannot take its place.
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         const auto handle = _get_osfhandle(descriptor);
         if (handle == -1 || handle == -2) {
@@ -438,7 +448,7 @@ std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std
     return got;
 }
 
-void begin_waiting_for_good() {
+void end_at_once_on_signal() {
     waiting = true;
 }
 

@@ -49,6 +49,7 @@ int show(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::make_failed_writes_errors();  // a reader gone is a write error told, for every text written
     // Answered before anything is read or any file touched.
     const CommandLine command_line = read_command_line({argv + std::min(argc, 1), argv + argc});
     switch (command_line.action) {
@@ -62,17 +63,18 @@ int main(int argc, char** argv) {
         case CommandLine::Action::run_dialogue:
             break;
     }
-    os::prepare_standard_streams();
+    os::open_standard_streams();
+    ending::catch_signals();
     ResultsFile results(results_file_name);
     Console console{Reader(os::standard_input,
                            [](const std::string& reason) {
                                write_warning("read standard input", reason, "taken as the end of the input");
                            }),
                     Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
-                           [](const std::string& reason, bool never_wait) {
+                           [](const std::string& reason) {
                                if (reason != os::reader_gone) {  // a reader that quit wants no more
                                    write_warning("write to standard output", reason,
-                                                 "the run goes on without it", never_wait);
+                                                 "the run goes on without it");
                                }
                            })};
     ending::say_last_words_from(console.out);

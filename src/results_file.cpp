@@ -45,9 +45,7 @@ ResultsFile::ResultsFile(const char* path) : name_(path) {
         return;
     }
     writer_ = Writer(file_.descriptor, file_.may_wait, append_whole_lines,
-                     [this](const std::string& failure, bool never_wait) {
-                         warn("write to " + name_, failure, not_kept, never_wait);
-                     });
+                     [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
     if (file_.ends_mid_line) {
         writer_.write("\n");  // this run's first line starts on a line of its own
     }
@@ -71,9 +69,9 @@ void ResultsFile::close() {
 }
 
 void ResultsFile::warn(std::string_view failed_action, const std::string& reason,
-                       std::string_view consequence, bool never_wait) {
+                       std::string_view consequence) {
     if (!warned_) {
         warned_ = true;
-        write_warning(failed_action, reason, consequence, never_wait);
+        write_warning(failed_action, reason, consequence);
     }
 }

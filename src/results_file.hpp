@@ -39,9 +39,8 @@ public:
     void close();
 
 private:
-    // Gives the file's one warning, the first time only; `never_wait` as for write_warning.
-    void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence,
-              bool never_wait = false);
+    // Gives the file's one warning, the first time only.
+    void warn(std::string_view failed_action, const std::string& reason, std::string_view consequence);
 
     std::string name_;
     bool warned_ = false;

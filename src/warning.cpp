@@ -4,28 +4,30 @@
 
 #include <string>
 
+#include "ending.hpp"
 #include "os.hpp"
 
-void write_diagnostic(std::string_view message, bool never_wait) {
+void write_diagnostic(std::string_view message) {
     static const bool may_wait = os::write_may_wait(os::standard_error);
     std::string line = "program1: ";
     line.append(message).append("\n");
     std::string reason;
     // Nowhere is left to say that it failed.
-    if (never_wait) {
+    if (ending::signal_arrived()) {
         (void)os::write_at_once(os::standard_error, line, reason);
-    } else {
-        (void)os::write_all(os::standard_error, line, may_wait, reason);
+        return;
     }
+    ending::owe_line(line);  // a signal just before the wait leaves it to the last words
+    (void)os::write_all(os::standard_error, line, may_wait, reason);
+    ending::owe_line({});
 }
 
-void write_warning(std::string_view failed_action, std::string_view reason, std::string_view consequence,
-                   bool never_wait) {
+void write_warning(std::string_view failed_action, std::string_view reason, std::string_view consequence) {
     std::string message = "warning: cannot ";
     message.append(failed_action);
     if (!reason.empty()) {
         message.append(": ").append(reason);
     }
     message.append("; ").append(consequence);
-    write_diagnostic(message, never_wait);
+    write_diagnostic(message);
 }

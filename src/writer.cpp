@@ -79,12 +79,23 @@ void Writer::send() {
 void Writer::send_without_waiting() {
     std::size_t end = held_.size();
     if (ahead_ != nullptr) {
-        HeldBlock& file = ahead_->held_;
-        ahead_->send_up_to(file.size(), true);
-        if (file.sent() < file.size()) {
-            // The file kept only part of what it held: the console goes only as far as it stood after the
-            // last text the file took, so that it shows no date the file lacks.
-            end = held_.index_of(ahead_->order_.shown_to(file.sent(), held_.position_sent()));
+        Writer& file = *ahead_;
+        if (file.failure_ == Failure::sending_behind || file.failure_ == Failure::telling) {
+            // The signal came while the file's failure was being told: it is told now, after the console
+            // as far as it stood at the failure, and the last words end there.
+            file.tell_failure(true);
+            return;
+        }
+        if (file.failure_ == Failure::none) {
+            file.send_up_to(file.held_.size(), true);
+            if (file.failure_ != Failure::none) {
+                return;  // it failed now: the console went as far as the failure, then the warning
+            }
+            if (file.held_.sent() < file.held_.size()) {
+                // The file kept only part of what it held: the console goes only as far as it stood after
+                // the last text the file took, so that it shows no date the file lacks.
+                end = held_.index_of(file.order_.shown_to(file.held_.sent(), held_.position_sent()));
+            }
         }
     }
     send_up_to(end, true);
@@ -126,15 +137,28 @@ std::size_t Writer::deliver(std::string_view piece, bool at_once) {
 
 void Writer::fail(std::size_t failed_at, bool at_once) {
     send_ = nullptr;
+    // Noted before anything that may wait, where a signal may end the run: its last words then tell the
+    // failure as they would have been told (see send_without_waiting).
+    failure_ = Failure::sending_behind;
     if (behind_ != nullptr) {
-        if (const std::optional<std::size_t> behind_at = order_.behind_at_failure(failed_at)) {
-            // The console shows the dates written before the one the file failed at, then the warning.
-            behind_->send_up_to(behind_->held_.index_of(*behind_at), at_once);
-        }
+        behind_at_failure_ = order_.behind_at_failure(failed_at);
     }
     held_.drop_all();
     forget_sent();
-    report_failure_(failure_reason_, at_once);
+    tell_failure(at_once);
+}
+
+void Writer::tell_failure(bool at_once) {
+    if (behind_ != nullptr && behind_at_failure_) {
+        // The console shows the dates written before the one the file failed at, and that one, then the
+        // warning.
+        behind_->send_up_to(behind_->held_.index_of(*behind_at_failure_), at_once);
+    }
+    if (failure_ == Failure::sending_behind) {
+        failure_ = Failure::telling;  // a signal in the telling leaves its line to the last words
+        report_failure_(failure_reason_);
+        failure_ = Failure::told;
+    }
 }
 
 void Writer::forget_sent() {

@@ -102,8 +102,8 @@ public:
     // Sends text to a descriptor (os::write_all, append_whole_lines). Returns: how much of the text went,
     // all of it unless `reason` says why not.
     using Send = std::size_t (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
-    // Takes why a send failed; `never_wait` is set at the last words, where telling it must not wait either.
-    using ReportFailure = std::function<void(const std::string& reason, bool never_wait)>;
+    // Tells why a send failed (once a signal has arrived, without waiting: see write_diagnostic).
+    using ReportFailure = std::function<void(const std::string& reason)>;
 
     static constexpr std::size_t default_limit = std::size_t{1} << 20;
 
@@ -140,8 +140,11 @@ public:
     // Sends everything held: first what `ahead` holds (see send_after), then its own.
     void send();
 
-    // Sends what can go at once, as the program ends by a signal, and drops the rest: first what `ahead`
-    // takes at once, then its own, as far as what `ahead` took. Nothing here waits (os::write_at_once).
+    // The last words, as the program ends by a signal: what can go at once goes, and the rest is dropped.
+    // First what `ahead` takes at once, then this writer's own, as far as what `ahead` took. When `ahead`
+    // fails now, or was failing when the signal came (its failure not yet told), this writer goes only as
+    // far as where it stood when the failed text was written, and then the failure is told; nothing more.
+    // Nothing here waits (os::write_at_once).
     void send_without_waiting();
 
     // From now on `ahead` (the results file) sends what it holds before this writer (the console) does,
@@ -167,6 +170,13 @@ private:
     // `at_once`, all of it without waiting.
     void fail(std::size_t failed_at, bool at_once);
 
+    // Sends the writer behind as far as it stood at the failure, then tells the failure, once.
+    void tell_failure(bool at_once);
+
+    // How far a writer has got with a failed send: the writer behind is sent as far as it stood, then the
+    // failure is told.
+    enum class Failure { none, sending_behind, telling, told };
+
     // Starts the block afresh, and the marks with it, once all that is held has gone.
     void forget_sent();
 
@@ -180,4 +190,6 @@ private:
     Writer* behind_ = nullptr;    // is sent as far as order_ says before this one's failure is told
     SendOrder order_;             // for behind_: one mark for each text held
     std::string failure_reason_;  // filled only by a failed call
+    Failure failure_ = Failure::none;
+    std::optional<std::size_t> behind_at_failure_;  // where the writer behind stood (its position)
 };

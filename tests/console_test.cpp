@@ -69,7 +69,7 @@ std::size_t hand_to_console(int /*descriptor*/, std::string_view text, bool /*ma
     return text.size();
 }
 
-void note_warning(const std::string& reason, bool /*never_wait*/) {
+void note_warning(const std::string& reason) {
     sinks.events.push_back("warning: " + reason);
 }
 

@@ -209,8 +209,10 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         EXPECT_EQ(count_of(shown, monday_1753_console), kept_lines) << shown;
     }
     if (c.console == Console::pipe_read && c.results == Results::file_with_room_for_20) {
-        // The dates the file kept, then, once its failure is told, the rest: on the console only.
-        EXPECT_EQ(count_of(shown, monday_1753_console), dates_before_the_signal) << shown;
+        // The file fails in the last words: the dates it kept and the one it could not take, then its
+        // warning, and nothing after it.
+        EXPECT_EQ(count_of(shown, monday_1753_console), kept_lines + 1) << shown;
+        EXPECT_TRUE(shown.ends_with(monday_1753_console)) << shown;
     }
     if (c.console == Console::terminal_read) {
         // Through a description of its own, as the FIFO is through another: as far as it has room.
