@@ -265,6 +265,51 @@ INSTANTIATE_TEST_SUITE_P(
                    Results::file_too_large, Errors::pipe_stalled}),
     [](const testing::TestParamInfo<SignalCase>& param_info) { return std::string(param_info.param.name); });
 
+// A file size limit met by the file's own last words, at several places of the file's 100 held lines: the
+// file keeps the whole lines that fit, the console shows those and at most the one date the file could not
+// take, then the warning says so, and the run dies by the signal.
+TEST_F(ProgramTest, AFileThatFillsInTheLastWordsIsToldAfterTheDateItLacks) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        std::size_t kept;  // the lines the file keeps
+    };
+    const rlim_t line = monday_1753_file.size();
+    const Case cases[] = {
+        {"AtALineEnd", 20 * line, 20},
+        {"OneCharacterIntoALine", 20 * line + 1, 20},
+        {"OneCharacterShortOfALineEnd", 21 * line - 1, 20},
+        {"InTheLastLine", 99 * line + 5, 99},
+        {"BeyondAllItHolds", 100 * line + 1000, 100},
+    };
+    const std::string input = mondays_input(dates);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(results_path());
+        Pipe console, warnings;
+        const int in = open(input_file(input).c_str(), O_RDONLY | O_CLOEXEC);
+        const rlim_t limit = c.limit;
+        const pid_t child = start(work_dir(), in, console.write_end, warnings.write_end, [limit] {
+            setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1);
+            file_size_limit(limit)();
+        });
+        close(in);
+        console.close_write_end();
+        warnings.close_write_end();
+        ASSERT_TRUE(wait_until(
+            child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+        kill(child, SIGINT);
+        kill(child, SIGCONT);
+        const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+        EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGINT));
+        EXPECT_EQ(results(), mondays_lines(c.kept));
+        const bool fails = c.kept < dates_before_the_signal;
+        EXPECT_EQ(count_of(texts[0], monday_1753_console), fails ? c.kept + 1 : c.kept) << texts[0];
+        EXPECT_TRUE(mondays_console(dates).starts_with(texts[0]));
+        EXPECT_EQ(texts[1], fails ? file_too_large : "");
+    }
+}
+
 // A loop device over a file, attached while it lasts (only root may attach one).
 class LoopDevice {
 public:

@@ -274,6 +274,55 @@ TEST_F(InjectedFault, EachFailureIsToldOnceAndTheRunEndsAsUsual) {
     }
 }
 
+// A signal that comes with a failure of the results file (a write or the flush at its close): the file's
+// one warning is still said, every date the console shows is in the file but the one it could not take, and
+// the run dies by the signal. A small writer limit makes a write of the file for about every date.
+TEST_F(InjectedFault, ASignalWithAFailureStillHasTheFailureTold) {
+    struct Case {
+        std::string fault;  // injected into the calls on the results file
+        int signal_number;
+        std::string warnings;
+    };
+    const std::string no_space =
+        "program1: warning: cannot write to morvinta.txt: No space left on device; results are shown on the "
+        "console only\n";
+    std::vector<Case> cases;
+    for (const int nth : {1, 2, 3, 5, 8}) {
+        cases.push_back(
+            {"inject=write:error=ENOSPC:signal=SIGINT:when=" + std::to_string(nth), SIGINT, no_space});
+    }
+    for (const int signal_number : {SIGTERM, SIGHUP}) {
+        cases.push_back(
+            {"inject=fsync:error=EIO:signal=" + std::string(sigabbrev_np(signal_number)) + ":when=1",
+             signal_number, not_saved_eio});
+    }
+    constexpr int count = 10;
+    const fs::path input = input_file(mondays_input(count));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove(results_path());
+        const Outcome outcome = run_on_file(
+            work_dir(), input, deadline,
+            [] {
+                without_leak_check();
+                setenv("PROGRAM1_TEST_BUFFER_LIMIT", "200", 1);
+            },
+            inject(c.fault));
+        EXPECT_EQ(outcome.ending, killed_by(c.signal_number));
+        EXPECT_EQ(outcome.warnings, c.warnings);
+        const std::string kept = results();
+        const std::size_t kept_lines = count_of(kept, " falls on a Monday\n");
+        const std::size_t shown = count_of(outcome.console, monday_1753_console);
+        EXPECT_LE(shown, kept_lines + 1) << outcome.console;
+        EXPECT_TRUE(mondays_console(count).starts_with(outcome.console)) << outcome.console;
+        if (c.signal_number == SIGINT) {
+            EXPECT_EQ(kept, mondays_lines(kept_lines));  // the write failed before the summary
+        } else {
+            EXPECT_EQ(kept, mondays_file(count));  // only the flush failed
+        }
+    }
+}
+
 TEST_F(InjectedFault, TheRunThatCreatesTheFileFlushesItsDirectoryToo) {
     const fs::path log = work_dir() / "fsyncs";
     for (const bool creates : {true, false}) {

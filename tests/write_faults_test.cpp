@@ -286,6 +286,15 @@ TEST_F(WriteFaults, HelpOrVersionThatCannotBeWrittenIsAWriteError) {
     const Case cases[] = {
         {"a full disk", [] { dup2(open("/dev/full", O_WRONLY), 1); }, "No space left on device"},
         {"a closed output", [] { close(1); }, "Bad file descriptor"},
+        {"a pipe whose reader has gone",
+         [] {
+             int ends[2];
+             if (pipe(ends) == 0) {
+                 close(ends[0]);
+                 dup2(ends[1], 1);
+             }
+         },
+         "Broken pipe"},
     };
     for (const char* option : {"--help", "--version"}) {
         for (const Case& c : cases) {
@@ -298,6 +307,15 @@ TEST_F(WriteFaults, HelpOrVersionThatCannotBeWrittenIsAWriteError) {
             EXPECT_EQ(wait_for_end(child, deadline), exited(1));
         }
     }
+    EXPECT_FALSE(fs::exists(results_path()));
+}
+
+TEST_F(WriteFaults, ARefusalWhoseReaderHasGoneIsStillARefusal) {
+    Pipe warnings;
+    warnings.close_read_end();
+    const pid_t child = start(work_dir(), -1, -1, warnings.write_end, [] {}, {}, {"--hlep"});
+    warnings.close_write_end();
+    EXPECT_EQ(wait_for_end(child, deadline), exited(2));
     EXPECT_FALSE(fs::exists(results_path()));
 }
 
