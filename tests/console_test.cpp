@@ -139,6 +139,30 @@ TEST(Writer, GivesAPipeWholeLinesInPiecesItTakesAtOnce) {
     }
 }
 
+TEST(NextPiece, IsAllOfTheRestForARegularFileAndAtMostWhatAPipeTakesWholeForAPipe) {
+    struct Case {
+        const char* name;
+        std::string rest;
+        bool in_pieces;
+        std::size_t size;  // of the first piece
+    };
+    const std::size_t whole = os::atomic_write_size;
+    const std::string line(99, 'x');
+    const Case cases[] = {
+        {"ARegularFileGetsAllInOneWrite", std::string(3 * whole + 5, 'x'), false, 3 * whole + 5},
+        {"APipeGetsExactlyWhatItTakesWholeWithoutALineEnd", std::string(whole, 'x'), true, whole},
+        {"APipeGetsOneCharacterLessThanThatAsItIs", std::string(whole - 1, 'x'), true, whole - 1},
+        {"APipeGetsALongerLineInPartsOfWhatItTakesWhole", std::string(whole + 1, 'x'), true, whole},
+        {"APipeGetsTheWholeLinesThatFit", std::string(whole - 1, 'x') + "\n" + line, true, whole},
+        {"APipeGetsALineEndingJustPastTheBorderCutAtTheLineBefore",
+         line + "\n" + std::string(whole - line.size() - 1, 'x') + "\n", true, line.size() + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(next_piece(c.rest, c.in_pieces).size(), c.size);
+    }
+}
+
 // A console and a results file as the dialogue links them; `room` is what the disk takes.
 struct LinkedOutput {
     Writer console{1, false, hand_to_console, note_warning};

@@ -50,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"Month13", "13\n1\n1753\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"Day32", "1\n32\n1753\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"Year1752", "1\n1\n1752\ny" + rest, 22, std::nullopt, 0, 0},
+        // Each digit of the year looked at: a letter in any place is no everyday date.
+        FormCase{"ALetterForTheYearsFirstDigit", "7\n4\no004\nn" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"ALetterForTheYearsSecondDigit", "7\n4\n2o04\nn" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"ALetterForTheYearsThirdDigit", "7\n4\n20o4\nn" + rest, 22, std::nullopt, 0, 0},
+        FormCase{"ALetterForTheYearsLastDigit", "7\n4\n200o\nn" + rest, 22, std::nullopt, 0, 0},
         FormCase{"AFiveDigitYear", "1\n1\n10000\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"ACarriageReturn", "1\r\n1\n1753\ny" + rest, 23, std::nullopt, 0, 0},
         FormCase{"TwoLineEndsBefore", "\n\n1\n1\n1753\ny" + rest, 24, std::nullopt, 0, 0},

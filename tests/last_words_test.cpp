@@ -310,6 +310,35 @@ TEST_F(ProgramTest, AFileThatFillsInTheLastWordsIsToldAfterTheDateItLacks) {
     }
 }
 
+// A warning that waits for a standard error nobody reads is a wait like any other, in a write or in the
+// wait for room of a non-blocking one: one signal ends the run there at once, the console showing only the
+// date the file failed at, as it did before the warning.
+TEST_F(ProgramTest, AWarningThatWaitsIsEndedAtOnceByASignal) {
+    for (const bool non_blocking : {false, true}) {
+        SCOPED_TRACE(non_blocking ? "a non-blocking standard error" : "a blocking standard error");
+        fs::remove(results_path());
+        Pipe console, warnings;
+        ASSERT_NO_FATAL_FAILURE(fill_pipe(warnings.write_end));
+        if (non_blocking) {
+            ASSERT_EQ(fcntl(warnings.write_end, F_SETFL, O_NONBLOCK), 0);
+        }
+        const int in = open(input_file(mondays_input(50)).c_str(), O_RDONLY | O_CLOEXEC);
+        const pid_t child = start(work_dir(), in, console.write_end, warnings.write_end, file_size_limit(10));
+        close(in);
+        console.close_write_end();
+        warnings.close_write_end();
+        ASSERT_TRUE(wait_until(
+            child,
+            [](pid_t process) { return asleep_in(process, "pipe_write") || asleep_in(process, "poll"); },
+            deadline));
+        kill(child, SIGTERM);
+        EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));
+        const std::string shown = read_to_end({console.read_end}, deadline)[0];
+        EXPECT_EQ(count_of(shown, monday_1753_console), 1U) << shown;
+        EXPECT_EQ(results(), "");
+    }
+}
+
 // A loop device over a file, attached while it lasts (only root may attach one).
 class LoopDevice {
 public:

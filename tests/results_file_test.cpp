@@ -323,6 +323,18 @@ TEST_F(InjectedFault, ASignalWithAFailureStillHasTheFailureTold) {
     }
 }
 
+TEST_F(InjectedFault, EveryHeldLineGoesToTheFileInOneWrite) {
+    // 300 dates read in one block: their lines go in one write, so that another run appending meanwhile
+    // lands before them or after them, never among them.
+    const fs::path log = work_dir() / "writes";
+    const Outcome outcome =
+        run_on_file(work_dir(), input_file(mondays_input(300)), deadline, without_leak_check,
+                    strace({"-e", "trace=write", "-P", results_path().string(), "-o", log.string()}));
+    EXPECT_EQ(outcome.ending, exited(0));
+    EXPECT_EQ(results(), mondays_file(300));
+    EXPECT_EQ(count_of(read_file(log), "write("), 1U) << read_file(log);
+}
+
 TEST_F(InjectedFault, TheRunThatCreatesTheFileFlushesItsDirectoryToo) {
     const fs::path log = work_dir() / "fsyncs";
     for (const bool creates : {true, false}) {

@@ -268,6 +268,8 @@ TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     ASSERT_NE(read_until(console.read_end, shown, month_prompt, 0, deadline), std::string::npos);
     const std::string typed = mondays_input(2);
     ASSERT_EQ(write(input.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // Taken as it comes, while the typist's end is still open: the wait is for something to read.
+    EXPECT_NE(read_until(console.read_end, shown, monday_1753_console, 0, deadline), std::string::npos);
     input.close_write_end();
     const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
 
