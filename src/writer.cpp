@@ -39,6 +39,16 @@ std::string_view next_piece(std::string_view rest, bool in_pieces) {
                                               : piece.substr(0, line_end + 1);  // a longer line in parts
 }
 
+bool drop_last_line(std::string_view& piece) {
+    const std::size_t line_end =
+        piece.size() < 2 ? std::string_view::npos : piece.rfind('\n', piece.size() - 2);
+    if (line_end == std::string_view::npos) {
+        return false;
+    }
+    piece = piece.substr(0, line_end + 1);
+    return true;
+}
+
 std::size_t SendOrder::shown_to(std::size_t sent, std::size_t already_shown) const {
     std::size_t shown = already_shown;
     for (const Mark& mark : marks_) {
@@ -108,8 +118,13 @@ void Writer::send_after(Writer& ahead) {
 
 void Writer::send_up_to(std::size_t end, bool at_once) {
     while (held_.sent() < end) {
-        const std::string_view piece = next_piece(held_.text(held_.sent(), end), may_wait_);
-        const std::size_t taken = deliver(piece, at_once);
+        std::string_view piece = next_piece(held_.text(held_.sent(), end), may_wait_);
+        std::size_t taken = deliver(piece, at_once);
+        // A pipe takes a piece whole or not at all: at the last words, one without room for all of it is
+        // given the whole lines of it that fit.
+        while (at_once && taken == 0 && failure_reason_.empty() && drop_last_line(piece)) {
+            taken = deliver(piece, at_once);
+        }
         held_.mark_sent(taken);
         if (taken < piece.size()) {
             if (at_once && failure_reason_.empty()) {

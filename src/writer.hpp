@@ -68,6 +68,10 @@ private:
 // that a pipe takes each piece whole or not at all and never half a line.
 std::string_view next_piece(std::string_view rest, bool in_pieces);
 
+// Cuts `piece` back to the end of its last whole line but one (or, when it does not end with a line end,
+// of its last whole line). Returns: whether there was such a line end to cut back to.
+bool drop_last_line(std::string_view& piece);
+
 // The order between the results file's writer (ahead) and the console's (behind it), kept by the one
 // ahead: for each text it holds, where the console stood when it was written.
 class SendOrder {

@@ -310,6 +310,36 @@ TEST_F(ProgramTest, AFileThatFillsInTheLastWordsIsToldAfterTheDateItLacks) {
     }
 }
 
+// A pipe takes a write of up to PIPE_BUF characters whole or not at all: at the last words, a console pipe
+// with room for less than such a piece gets the whole lines of it that fit.
+TEST_F(ProgramTest, TheLastWordsGiveAPipeTheWholeLinesThatFit) {
+    Pipe console, warnings;
+    constexpr std::size_t room = 4000;
+    ASSERT_EQ(fcntl(console.write_end, F_SETPIPE_SZ, 4096), 4096);
+    const std::string filler(4096 - room, 'x');  // in the pipe's one page, which later writes fill up
+    ASSERT_EQ(write(console.write_end, filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    const int in = open(input_file(mondays_input(dates)).c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t child = start(work_dir(), in, console.write_end, warnings.write_end,
+                              [] { setenv("PROGRAM1_TEST_STOP", stop_at_prompt, 1); });
+    close(in);
+    console.close_write_end();
+    warnings.close_write_end();
+    ASSERT_TRUE(wait_until(
+        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    kill(child, SIGTERM);
+    kill(child, SIGCONT);
+    EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));  // read only then, so the room stays
+    const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
+    ASSERT_TRUE(texts[0].starts_with(filler));
+    const std::string shown = texts[0].substr(filler.size());
+    EXPECT_TRUE(mondays_console(dates).starts_with(shown)) << shown;
+    EXPECT_TRUE(shown.ends_with('\n')) << shown;
+    EXPECT_LE(shown.size(), room);
+    EXPECT_GT(shown.size(), room - (date_prompts + monday_1753_console + continue_question).size()) << shown;
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(results(), mondays_lines(dates_before_the_signal));
+}
+
 // A warning that waits for a standard error nobody reads is a wait like any other, in a write or in the
 // wait for room of a non-blocking one: one signal ends the run there at once, the console showing only the
 // date the file failed at, as it did before the warning.

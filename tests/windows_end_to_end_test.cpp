@@ -198,6 +198,15 @@ TEST_F(CtrlC, WhileALastWordsWriteIsStuckInAFullConsolePipeEndsTheRunAtOnce) {
     EXPECT_EQ(results(), as_text(lines));
 }
 
+TEST_F(EndToEnd, SlashQuestionMarkAfterTheEndOfTheOptionsIsRefused) {
+    const Outcome run_result = run_program("", "-- /?");
+    EXPECT_EQ(run_result.ending, exited(2));
+    EXPECT_EQ(run_result.console, "");
+    EXPECT_EQ(run_result.warnings,
+              as_text("program1: unexpected argument '/?'\nTry 'program1 --help' for more "
+                      "information.\n"));
+}
+
 TEST_F(EndToEnd, SlashQuestionMarkShowsTheHelpThatNamesTheReadme) {
     const Outcome run_result = run_program("", "/?");
     EXPECT_EQ(run_result.ending, exited(0));

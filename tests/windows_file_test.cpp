@@ -54,6 +54,24 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
     }
 }
 
+TEST_F(WindowsFile, HalfALineEndTakenRightAfterTheLastWholeLineIsCutBackToo) {
+    // A torn last line set apart by a line end first: the disk takes its carriage return alone.
+    const std::string torn(4095, 'x');
+    write_file(file_path(), torn);
+    std::string reason;
+    const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
+    ASSERT_NE(file.descriptor, -1) << reason;
+    EXPECT_TRUE(file.ends_mid_line);
+    os::test_seam::limit_free_space(1);
+    EXPECT_EQ(append_whole_lines(file.descriptor, "\n...............1/1/1753...... falls on a Monday\n",
+                                 file.may_wait, reason),
+              0U);
+    EXPECT_EQ(reason, "No space left on device");
+    os::test_seam::limit_free_space(-1);
+    EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
+    EXPECT_EQ(read_file(file_path()), torn);
+}
+
 TEST_F(WindowsFile, AFlushThatFailsIsTold) {
     std::string reason;
     const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
