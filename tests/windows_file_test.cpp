@@ -5,13 +5,17 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // After windows.h:
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "os.hpp"
 #include "os_test_seam.hpp"
+#include "reader.hpp"
 #include "results_file.hpp"
 #include "scratch_directory.hpp"
 
@@ -70,6 +74,44 @@ TEST_F(WindowsFile, HalfALineEndTakenRightAfterTheLastWholeLineIsCutBackToo) {
     os::test_seam::limit_free_space(-1);
     EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
     EXPECT_EQ(read_file(file_path()), torn);
+}
+
+// Windows reads its console in text mode, where 0x1A ends the input: a UTF-16 input is read in binary
+// mode from just after its byte-order mark, even when the first read brings one byte of the mark alone.
+TEST(WindowsInput, Utf16WhoseFirstReadBringsOneByteIsReadWhole) {
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(read_end), _O_RDONLY | _O_TEXT);
+    ASSERT_NE(descriptor, -1);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(write_end, "\xFF", 1, &written, nullptr));
+    // The rest (the mark's second byte, U+041A and a line end) once the reader has taken the first byte.
+    const auto type_the_rest = [](void* pipe) -> DWORD {
+        const HANDLE end = static_cast<HANDLE>(pipe);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        DWORD waiting = 1;
+        while (PeekNamedPipe(end, nullptr, 0, nullptr, &waiting, nullptr) && waiting != 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            SwitchToThread();
+        }
+        DWORD typed = 0;
+        (void)WriteFile(end, "\xFE\x1A\x04\n\x00", 5, &typed, nullptr);
+        CloseHandle(end);
+        return 0;
+    };
+    const HANDLE typist = CreateThread(nullptr, 0, type_the_rest, write_end, 0, nullptr);
+    ASSERT_NE(typist, nullptr);
+    Reader in(descriptor);
+    std::string text;
+    for (int character = in.peek(); character != Reader::end; character = in.peek()) {
+        text += static_cast<char>(character);
+        in.take();
+    }
+    WaitForSingleObject(typist, INFINITE);
+    CloseHandle(typist);
+    _close(descriptor);
+    EXPECT_EQ(text, "\xD0\x9A\n");  // U+041A and the line end, in UTF-8
 }
 
 TEST_F(WindowsFile, AFlushThatFailsIsTold) {

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,6 +279,38 @@ TEST_F(WriteFaults, InputThatIsNotThereYetIsWaitedFor) {
     EXPECT_EQ(shown + texts[0], mondays_console(2));
     EXPECT_EQ(texts[1], "");
     EXPECT_EQ(results(), mondays_file(2));
+}
+
+// A results file that is a terminal may take part of a write: when the write is cut short (the program
+// stopped and continued while the terminal had no room, as Ctrl-Z and fg do), the rest is given to it too.
+TEST_F(WriteFaults, ATerminalAsTheResultsFileGetsTheRestOfAWriteItTookPartOf) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios mode{};
+    ASSERT_EQ(tcgetattr(slave, &mode), 0);
+    cfmakeraw(&mode);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+    fs::create_symlink(ptsname(master), results_path());
+    constexpr int count = 3000;
+    PipedRun run(work_dir(), input_file(mondays_input(count)));
+    close(slave);  // the terminal ends when the program does
+    // The terminal has no more room: the program waits in a write that has taken part of what it gave.
+    ASSERT_TRUE(wait_until(
+        run.child,
+        [](pid_t process) { return asleep_in(process, "wait_woken") || asleep_in(process, "n_tty_write"); },
+        deadline));
+    kill(run.child, SIGSTOP);
+    ASSERT_TRUE(wait_until(
+        run.child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    kill(run.child, SIGCONT);
+    const std::vector<std::string> texts =
+        read_to_end({master, run.console.read_end, run.warnings.read_end}, deadline);
+    EXPECT_EQ(wait_for_end(run.child, deadline), exited(0));
+    EXPECT_EQ(texts[0], mondays_file(count));
+    EXPECT_EQ(texts[1], mondays_console(count));
+    EXPECT_EQ(texts[2], "");
+    close(master);
 }
 
 TEST_F(WriteFaults, HelpOrVersionThatCannotBeWrittenIsAWriteError) {
