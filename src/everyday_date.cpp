@@ -45,6 +45,9 @@ constexpr auto date_prompts =
         words::month_prompt, words::day_prompt, words::year_prompt);
 constexpr auto continue_question = padded<words::continue_question.size()>(words::continue_question);
 
+// The month's two columns at most stand inside its columns of fill.
+static_assert(month_width >= 2, "month_width: the everyday case needs room for a month of two digits");
+
 // An everyday line from the month's column on is "MM/DD/YYYY" and the weekday's tail.
 constexpr std::size_t numbers_end = month_width + 8;  // after "/DD/YYYY"
 constexpr std::size_t longest_line = numbers_end + WeekdayTails::longest;
@@ -59,7 +62,7 @@ constexpr std::size_t copy_moved = rounded_to_sixteen(longest_line);
 // 1 to 7; the digits lie in the reader's block, which holds two characters at the start of the month and
 // of the day whatever their size. Returns: the size of the line, its line end included.
 std::size_t put_line(char* at, char month_fill, const EverydayDate& typed, std::int32_t weekday_code) {
-    fill_sixteen(at, month_fill);
+    fill_columns<month_width>(at, month_fill);
     // Two characters of the month and of the day whatever their size: after a single digit comes its line
     // end, which the slash then takes the place of.
     std::memcpy(at + month_width - typed.month_digits.size(), typed.month_digits.data(), 2);
@@ -75,10 +78,11 @@ std::size_t put_line(char* at, char month_fill, const EverydayDate& typed, std::
 // `month_fill` before the month instead: copy_moved characters from `line` are read and written.
 void copy_line(char* at, char month_fill, const char* line, std::size_t month_size) {
     move_in_sixteens<copy_moved>(at, line);
-    // The first 14 columns are fill whatever the month; the 15th holds the first of two digits, else fill.
-    const char fifteenth = at[month_width - 2];
-    fill_sixteen(at, month_fill);
-    at[month_width - 2] = month_size == 2 ? fifteenth : month_fill;
+    // The month's columns but its last two are fill whatever the month; the one before its last holds the
+    // first of two digits, else fill; the last holds a digit.
+    const char before_last = at[month_width - 2];
+    fill_columns<month_width>(at, month_fill);
+    at[month_width - 2] = month_size == 2 ? before_last : month_fill;
     at[month_width - 1] = line[month_width - 1];
 }
 

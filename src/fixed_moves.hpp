@@ -25,11 +25,22 @@ inline void move_in_sixteens(char* to, const char* from) {
     (std::make_index_sequence<size / 16>{});
 }
 
-// Puts 16 copies of `character` at `at`, as two moves of 8.
-inline void fill_sixteen(char* at, char character) {
-    const std::uint64_t eight = 0x0101010101010101U * static_cast<unsigned char>(character);
-    std::memcpy(at, &eight, 8);
-    std::memcpy(at + 8, &eight, 8);
+// Puts `columns` copies of `character` at `at`, exactly, as moves of 8: one for every 8 columns, and one
+// more for the rest that ends at the last column (over columns already filled).
+template <std::size_t columns>
+inline void fill_columns(char* at, char character) {
+    if constexpr (columns < 8) {
+        std::memset(at, character, columns);
+    } else {
+        const std::uint64_t eight = 0x0101010101010101U * static_cast<unsigned char>(character);
+        [&]<std::size_t... move>(std::index_sequence<move...>) {
+            (std::memcpy(at + 8 * move, &eight, 8), ...);
+        }
+        (std::make_index_sequence<columns / 8>{});
+        if constexpr (columns % 8 != 0) {
+            std::memcpy(at + columns - 8, &eight, 8);
+        }
+    }
 }
 
 // Texts laid one after another in a block whose size is a multiple of 16, the rest NUL characters, so

@@ -10,7 +10,8 @@ ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code
     ResultLine line;
     char* const start = line.text.data();
     char* next = std::to_chars(start, start + number_size, date.month).ptr;
-    line.fill_size = month_width - static_cast<std::size_t>(next - start);
+    const auto month_size = static_cast<std::size_t>(next - start);
+    line.fill_size = month_size < month_width ? month_width - month_size : 0;  // a longer month whole
     *next++ = '/';
     next = std::to_chars(next, next + number_size, date.day).ptr;
     *next++ = '/';
@@ -20,10 +21,10 @@ ResultLine lay_out_result_line(const DateTriple& date, std::int32_t weekday_code
 }
 
 void write_result_line(Writer& out, char month_fill, const ResultLine& line) {
-    // The fill, and the columns the month takes, then the line from the month on, whose move reaches past
-    // its end: the room asked for covers both moves.
+    // The fill over the month's columns, then the line from the month on over the columns it takes, whose
+    // move reaches past its end: the room asked for covers both moves.
     char* const at = out.room(line.fill_size + ResultLine::moved);
-    fill_sixteen(at, month_fill);
+    fill_columns<month_width>(at, month_fill);
     move_in_sixteens<ResultLine::moved>(at + line.fill_size, line.text.data());
     out.hold(line.fill_size + line.size);
 }

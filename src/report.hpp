@@ -12,9 +12,10 @@
 #include "words.hpp"
 #include "writer.hpp"
 
-// A result line: a fill, the month right-aligned in `month_width` columns, "/", the day, "/", the year, then
-// the weekday's tail: its phrase right-aligned in `phrase_width` columns of dots (a longer phrase whole),
-// and a line end.
+// A result line: the month right-aligned in `month_width` columns of a fill (a longer month whole), "/", the
+// day, "/", the year, then the weekday's tail: its phrase right-aligned in `phrase_width` columns of dots (a
+// longer phrase whole), and a line end. Both widths may be set to any size that the checks below and in the
+// everyday case let build; every piece that lays the line out follows them.
 inline constexpr std::size_t month_width = 16;
 inline constexpr std::size_t phrase_width = 24;
 
@@ -81,7 +82,7 @@ struct ResultLine {
     static constexpr std::size_t moved = rounded_to_sixteen(longest_numbers + WeekdayTails::moved);
 
     std::array<char, moved> text{};  // from the month on, then NUL characters
-    std::size_t fill_size = 0;       // the columns before the month: month_width less the month's digits
+    std::size_t fill_size = 0;       // the columns before the month: month_width less the month's, or none
     std::size_t size = 0;            // the characters of `text` from the month to the line end
 };
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iomanip>
+#include <sstream>
 #include <string>
+
+#include "words.hpp"
 
 namespace {
 
@@ -55,6 +59,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ResultLineCase>& param_info) {
         return std::string(param_info.param.name);
     });
+
+// The line as output streams lay it out with the program's widths, whatever they are set to: the month
+// right-aligned in month_width columns of the fill, the phrase in phrase_width columns of dots, a longer
+// field whole.
+std::string as_streams_lay_it_out(char fill, const DateTriple& date, std::int32_t weekday_code) {
+    std::ostringstream line;
+    line << std::right << std::setfill(fill) << std::setw(static_cast<int>(month_width)) << date.month << '/'
+         << date.day << '/' << date.year << std::setfill('.') << std::setw(static_cast<int>(phrase_width))
+         << words::weekday_phrases[static_cast<std::size_t>(weekday_code - 1)] << '\n';
+    return line.str();
+}
+
+TEST(WriteResultLine, LaysTheLineOutAsStreamsWithTheSameWidthsDo) {
+    const DateTriple dates[] = {{1, 1, 1753},
+                                {12, 31, 9999},
+                                {7, 4, 1776},
+                                {123456, 7, 2026},
+                                {-2147483647 - 1, 1, 1},
+                                {2147483647, 31, 2147483647},
+                                {1234567890, 12, 12},
+                                {0, 0, 0}};
+    for (const DateTriple& date : dates) {
+        for (std::int32_t code = 1; code <= 7; ++code) {
+            for (const char fill : {' ', '_', '.'}) {
+                SCOPED_TRACE(as_streams_lay_it_out(fill, date, code));
+                std::string written;
+                Writer out(written);
+                write_result_line(out, fill, lay_out_result_line(date, code));
+                out.send();
+                EXPECT_EQ(written, as_streams_lay_it_out(fill, date, code));
+            }
+        }
+    }
+}
 
 TEST(WriteResultLine, PutsTheGivenFillBeforeTheMonth) {
     std::string written;
