@@ -76,7 +76,7 @@ NumberRead read_number(Reader& in, std::int32_t& number) {
 // not even one already read ahead.
 void ask(Console& console, std::string_view prompt) {
     console.out.write(prompt);
-    os::test_seam::stop_if_asked("at-prompt");  // while the program computes, before it looks for a signal
+    os::test_seam::signal_point("at-prompt");  // while the program computes, before it looks for a signal
     ending::end_if_signalled();
 }
 

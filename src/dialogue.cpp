@@ -48,7 +48,7 @@ void run_dialogue(Console& console, Writer& results, const std::function<void()>
     // that each result line leaves for the next.
     char results_fill = ' ';
     while (continue_answer == 'y') {
-        if (const std::optional<char> answer = take_everyday_date(console, results, results_fill)) {
+        if (const std::optional<char> answer = take_and_write_everyday_date(console, results, results_fill)) {
             ++processed_count;
             results_fill = '.';
             continue_answer = *answer;

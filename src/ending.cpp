@@ -37,7 +37,7 @@ void owe_line(std::string_view line) {
 void end_run() {
     const int signal_number = os::arrived_signal;
     if (Writer* const console = std::exchange(last_words_from, nullptr); console != nullptr) {
-        console->send_without_waiting();
+        console->send_at_once();
     }
     if (const std::string_view line = std::exchange(owed_line, {}); !line.empty()) {
         std::string reason;
@@ -50,7 +50,7 @@ void end_at_once_from_now() {
     // As in a wait: the handler sees the program waiting, or this look sees the signal it recorded.
     os::end_at_once_on_signal();
     end_if_signalled();
-    os::test_seam::stop_if_asked("at-exit");  // after the last look, as the program exits
+    os::test_seam::signal_point("at-exit");  // after the last look, as the program exits
 }
 
 }  // namespace ending

@@ -25,7 +25,7 @@ constexpr std::int32_t digit_value(char character) {
 
 // Returns: how many digits (1 or 2) of a number without a leading zero stand at `at` before a line end,
 // with the number in `value`; 0 when `at` holds no such number. Preconditions: 3 characters to read.
-std::size_t small_number(const char* at, std::int32_t& value) {
+std::size_t small_number_size(const char* at, std::int32_t& value) {
     if (!is_digit(at[0]) || at[0] == '0') {
         return 0;
     }
@@ -86,21 +86,21 @@ void copy_line(char* at, char month_fill, const char* line, std::size_t month_si
     at[month_width - 1] = line[month_width - 1];
 }
 
-// Tells the everyday date that `ahead` starts with, into `typed` (where the caller keeps it, so that it is
-// not copied there). Returns: whether there is one; `typed` is left unfinished when not.
-bool tell_everyday_date(std::string_view ahead, EverydayDate& typed) {
+}  // namespace
+
+bool find_everyday_date(std::string_view ahead, EverydayDate& typed) {
     if (ahead.size() < longest_everyday_date) {
         return false;
     }
     const char* const start = ahead.data();
     const char* at = start + (*start == '\n' ? 1 : 0);
-    const std::size_t month_size = small_number(at, typed.date.month);
+    const std::size_t month_size = small_number_size(at, typed.date.month);
     if (month_size == 0 || typed.date.month > 12) {
         return false;
     }
     typed.month_digits = {at, month_size};
     at += month_size + 1;
-    const std::size_t day_size = small_number(at, typed.date.day);
+    const std::size_t day_size = small_number_size(at, typed.date.day);
     if (day_size == 0 || typed.date.day > 31) {
         return false;
     }
@@ -127,19 +127,12 @@ bool tell_everyday_date(std::string_view ahead, EverydayDate& typed) {
     return true;
 }
 
-}  // namespace
-
-std::optional<EverydayDate> read_everyday_date(std::string_view ahead) {
-    EverydayDate typed;
-    return tell_everyday_date(ahead, typed) ? std::optional<EverydayDate>(typed) : std::nullopt;
-}
-
-std::optional<char> take_everyday_date(Console& console, Writer& results, char results_fill) {
+std::optional<char> take_and_write_everyday_date(Console& console, Writer& results, char results_fill) {
     if (!everyday_dates_at_once || ending::signal_arrived() || os::test_seam::stops_at_prompts()) {
         return std::nullopt;
     }
     EverydayDate typed;
-    if (!tell_everyday_date(console.in.ahead(), typed)) {
+    if (!find_everyday_date(console.in.ahead(), typed)) {
         return std::nullopt;
     }
     console.in.take(typed.size);

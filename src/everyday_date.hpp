@@ -24,12 +24,13 @@ struct EverydayDate {
     std::size_t size = 0;  // the characters up to and with the answer
 };
 
-// The fewest characters the block must hold for read_everyday_date to tell: the longest everyday date.
+// The fewest characters the block must hold for find_everyday_date to tell: the longest everyday date.
 inline constexpr std::size_t longest_everyday_date = 13;  // "\n12\n31\n2000\ny"
 
-// Returns: the everyday date that `ahead` starts with; nothing when it starts with anything else or is
-// shorter than longest_everyday_date.
-std::optional<EverydayDate> read_everyday_date(std::string_view ahead);
+// Finds the everyday date that `ahead` starts with, into `typed` (where the caller keeps it, so that it is
+// not copied there). Returns: whether there is one; false when `ahead` starts with anything else or is
+// shorter than longest_everyday_date (`typed` is then left unfinished).
+bool find_everyday_date(std::string_view ahead, EverydayDate& typed);
 
 // Whether dates typed in their everyday form are taken at once, the program's way. A test seam: the tests
 // that compare the two ways set it false, as PROGRAM1_TEST_ONE_ANSWER_AT_A_TIME does in the tests' own
@@ -42,4 +43,4 @@ inline bool everyday_dates_at_once = !os::test_seam::one_answer_at_a_time_asked(
 // waits to end the run at the next prompt, or a test asks to stop at prompts: those dates go one answer
 // at a time, which looks for them. Returns: the continue answer; nothing when the date is to be read the
 // general way (nothing was taken then).
-std::optional<char> take_everyday_date(Console& console, Writer& results, char results_fill);
+std::optional<char> take_and_write_everyday_date(Console& console, Writer& results, char results_fill);

@@ -61,7 +61,7 @@ void catch_ending_signals(SignalBeforeWait before_wait);
 struct AppendingFile {
     int descriptor = -1;             // -1 when the file cannot be opened
     bool ends_mid_line = false;      // it holds a last line without a line end (cut short by a crash)
-    bool may_wait = false;           // a FIFO or device: see write_may_wait
+    bool regular_file = false;       // else a FIFO or device: see is_regular_file
     int created_in = -1;             // the directory the open created the file in, to flush at close; else -1
     bool flush_file_system = false;  // created in a directory that may not be read: flush its file system
 };
@@ -76,9 +76,11 @@ struct AppendingFile {
 // directories.)
 AppendingFile open_for_appending(const char* path, std::string& reason);
 
-// Returns: whether a write to the descriptor may wait for a reader (a pipe, FIFO, terminal or device);
-// a regular file's write never does, and only a regular file can be cut back.
-bool write_may_wait(int descriptor);
+// Returns: whether the descriptor writes to a regular file (on Windows, a disk file). A regular file's
+// write never waits, takes all that is held at once, and can be cut back; anything else (a pipe, FIFO,
+// terminal or device) may make a write wait for its reader, takes output in pieces of whole lines, and
+// cannot be cut back.
+bool is_regular_file(int descriptor);
 
 // Writes as much of `text` as the descriptor takes without ever waiting, for the last words, and only
 // where the program's own writes go (see the cases in os_posix.cpp). Returns: how much of `text` was
@@ -86,9 +88,9 @@ bool write_may_wait(int descriptor);
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason);
 
 // Writes all of `text` in as many writes as it takes; line feeds go out as the platform's text files and
-// consoles end lines. `may_wait` is write_may_wait(descriptor). Returns: how much of `text` was written,
-// all of it unless `reason` says why not.
-std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+// consoles end lines. `regular_file` is is_regular_file(descriptor): a write to anything else may wait.
+// Returns: how much of `text` was written, all of it unless `reason` says why not.
+std::size_t write_all(int descriptor, std::string_view text, bool regular_file, std::string& reason);
 
 // What one append_once did.
 struct Appended {
@@ -102,7 +104,7 @@ struct Appended {
 
 // Appends `text` to a file opened by open_for_appending in one write (made again while interrupted or not
 // ready, as write_all's are); line feeds go out as the platform's text files end lines.
-Appended append_once(int descriptor, std::string_view text, bool may_wait);
+Appended append_once(int descriptor, std::string_view text, bool regular_file);
 
 // Cuts the regular file back to where it ended after the first `kept` characters of what `appended` took
 // of `text`, only while it still ends where that append left it (nothing was appended since).

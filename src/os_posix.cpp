@@ -85,13 +85,13 @@ auto while_waiting(Call call) {
 }
 
 // Returns: what `write` returned for `text`, made while an ending signal ends the program at once when the
-// write may wait.
-ssize_t write_text(int descriptor, std::string_view text, bool may_wait) {
-    if (!may_wait) {
+// write may wait (to anything but a regular file).
+ssize_t write_text(int descriptor, std::string_view text, bool regular_file) {
+    if (regular_file) {
         return write(descriptor, text.data(), text.size());
     }
     return while_waiting([=] {
-        test_seam::stop_if_asked("before-write");  // between the look for a signal and the wait
+        test_seam::signal_point("before-write");  // between the look for a signal and the wait
         return write(descriptor, text.data(), text.size());
     });
 }
@@ -114,10 +114,10 @@ bool ready_to_retry(int descriptor, short events) {
 
 // Returns: what one write took, made again while it was interrupted or found the descriptor not ready;
 // -1 with errno set.
-ssize_t write_once(int descriptor, std::string_view text, bool may_wait) {
-    ssize_t written = write_text(descriptor, text, may_wait);
+ssize_t write_once(int descriptor, std::string_view text, bool regular_file) {
+    ssize_t written = write_text(descriptor, text, regular_file);
     while (written == -1 && ready_to_retry(descriptor, POLLOUT)) {
-        written = write_text(descriptor, text, may_wait);
+        written = write_text(descriptor, text, regular_file);
     }
     return written;
 }
@@ -137,7 +137,7 @@ int short_write_reason(off_t end) {
 // description of its own that never waits (O_NONBLOCK), made once for each descriptor and kept until the
 // program ends; -1 when the system refuses to reopen it (another user's pipe or terminal). Only for what
 // has no offset: a reopened file would be written from its start.
-int descriptor_without_waiting(int descriptor) {
+int descriptor_for_writes_at_once(int descriptor) {
     struct Reopened {
         int descriptor;
         int unwaiting;
@@ -196,9 +196,9 @@ void catch_ending_signals(SignalBeforeWait before_wait) {
     }
 }
 
-bool write_may_wait(int descriptor) {
+bool is_regular_file(int descriptor) {
     struct stat file {};
-    return fstat(descriptor, &file) == -1 || !S_ISREG(file.st_mode);
+    return fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode);
 }
 
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
@@ -222,7 +222,7 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
     // Anything with an offset (a regular file, a block device) is written where the program's writes go,
     // through its own descriptor: it never waits for a reader.
     if (S_ISREG(file.st_mode) || lseek(descriptor, 0, SEEK_CUR) != -1) {
-        return write_all(descriptor, text, false, reason);
+        return write_all(descriptor, text, true, reason);  // as a regular file is written
     }
     ssize_t written = -1;
     if (S_ISSOCK(file.st_mode)) {
@@ -231,7 +231,7 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
                pipe || (isatty(descriptor) == 1 && !is_terminal_master(descriptor))) {
         // A pipe, FIFO or terminal has no offset: a description of the program's own writes where the
         // original does.
-        if (const int unwaiting = descriptor_without_waiting(descriptor); unwaiting != -1) {
+        if (const int unwaiting = descriptor_for_writes_at_once(descriptor); unwaiting != -1) {
             written = write(unwaiting, text.data(), text.size());
         } else if (pipe && text.size() <= atomic_write_size) {
             // Another user's pipe, which may not be reopened: it has room for such a piece when poll says
@@ -259,10 +259,10 @@ std::size_t write_at_once(int descriptor, std::string_view text, std::string& re
     return static_cast<std::size_t>(written);
 }
 
-std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+std::size_t write_all(int descriptor, std::string_view text, bool regular_file, std::string& reason) {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t written = write_once(descriptor, text.substr(done), may_wait);
+        const ssize_t written = write_once(descriptor, text.substr(done), regular_file);
         if (written <= 0) {
             reason = reason_for(written == 0 ? EIO : errno);
             break;
@@ -272,16 +272,16 @@ std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std:
     return done;
 }
 
-Appended append_once(int descriptor, std::string_view text, bool may_wait) {
+Appended append_once(int descriptor, std::string_view text, bool regular_file) {
     Appended appended;
-    const ssize_t written = write_once(descriptor, text, may_wait);
+    const ssize_t written = write_once(descriptor, text, regular_file);
     if (written == -1) {
         appended.failed = true;
         appended.reason = reason_for(errno);
         return appended;
     }
     appended.taken = static_cast<std::size_t>(written);
-    if (appended.taken < text.size() && !may_wait) {
+    if (appended.taken < text.size() && regular_file) {
         appended.end = lseek(descriptor, 0, SEEK_CUR);  // appending leaves the offset after this write
         appended.start = appended.end == -1 ? -1 : appended.end - written;
         appended.reason = reason_for(short_write_reason(appended.end));
@@ -298,7 +298,7 @@ bool cut_back(int descriptor, const Appended& appended, std::string_view /*text*
 bool flush_and_close(const AppendingFile& file, std::string& reason) {
     // A FIFO or a device has nothing to flush. Any other failure, EROFS included (a file system turned
     // read-only under the file), means what was written may not be on the disk.
-    bool kept = file.may_wait || fsync(file.descriptor) == 0;
+    bool kept = !file.regular_file || fsync(file.descriptor) == 0;
     if (kept && file.flush_file_system && syncfs(file.descriptor) == -1) {
         kept = false;
     }
@@ -327,10 +327,10 @@ void read_in_binary(int /*descriptor*/) {}
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason) {
     for (;;) {
         const ssize_t got = while_waiting([=] {
-            test_seam::stop_if_asked("before-read");  // between the look for a signal and the wait
+            test_seam::signal_point("before-read");  // between the look for a signal and the wait
             return read(descriptor, buffer, capacity);
         });
-        test_seam::stop_if_asked("after-read");
+        test_seam::signal_point("after-read");
         if (got >= 0) {
             return got;
         }
@@ -353,7 +353,7 @@ void end_process_by(int signal_number) {
 }
 
 #ifdef PROGRAM1_TEST_SEAMS
-void test_seam::stop_if_asked(const char* point) {
+void test_seam::signal_point(const char* point) {
     if (stop_asked_at(point)) {
         (void)raise(SIGSTOP);
     }

@@ -226,7 +226,7 @@ AppendingFile open_once(const char* path, std::string& reason, int& error) {
     // A new file's name is kept only once its directory is flushed too (at close): that needs the
     // directory opened for reading; one that may not be read has its whole file system flushed instead.
     const int created_in = existed ? -1 : openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return {descriptor, last != '\n', !regular, created_in, !existed && created_in == -1};
+    return {descriptor, last != '\n', regular, created_in, !existed && created_in == -1};
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 namespace os::test_seam {
 
 #ifdef PROGRAM1_TEST_SEAMS
-// Stops the program when the environment variable PROGRAM1_TEST_STOP names `point` ("before-read": the
-// input is about to be waited for; "after-read": it has just been read; "before-write": a write that may
-// wait is about to be made; "at-prompt": a prompt has been written, and the program computes on; "at-exit":
-// the program has made its last look for a signal and exits), as "point"
-// for each time there or "point:N" for its Nth time only: on POSIX systems with SIGSTOP, so that a test can
-// send a signal at exactly that point; on Windows by calling the console's event handler with Ctrl-C, as wine
-// delivers no console event to a program without a console.
-void stop_if_asked(const char* point);
+// A point where a test may have an ending signal arrive, when the environment variable PROGRAM1_TEST_STOP
+// names `point` ("before-read": the input is about to be waited for; "after-read": it has just been read;
+// "before-write": a write that may wait is about to be made; "at-prompt": a prompt has been written, and the
+// program computes on; "at-exit": the program has made its last look for a signal and exits), as "point"
+// for each time there or "point:N" for its Nth time only. On POSIX systems the program stops itself with
+// SIGSTOP, so that the test sends the signal at exactly that point; on Windows it calls the console's event
+// handler with Ctrl-C itself, as wine delivers no console event to a program without a console.
+void signal_point(const char* point);
 
 // Returns: what PROGRAM1_TEST_STOP asks for; empty when it is not set.
 inline std::string_view stop_asked() {
@@ -25,7 +25,7 @@ inline std::string_view stop_asked() {
     return asked == nullptr ? "" : asked;
 }
 
-// Returns: whether PROGRAM1_TEST_STOP asks for a stop at this time at `point` (see stop_if_asked).
+// Returns: whether PROGRAM1_TEST_STOP asks for a stop at this time at `point` (see signal_point).
 inline bool stop_asked_at(std::string_view point) {
     static long times = 0;  // how often the asked point was reached
     const std::string_view wanted = stop_asked();
@@ -67,7 +67,7 @@ inline std::size_t buffer_limit(std::size_t real) {
     return limit == 0 ? real : static_cast<std::size_t>(limit);
 }
 #else
-inline void stop_if_asked(const char* /*point*/) {}
+inline void signal_point(const char* /*point*/) {}
 constexpr bool stops_at_prompts() {
     return false;
 }

@@ -159,14 +159,14 @@ bool is_disk_file(HANDLE file) {
 
 // Returns: whether one WriteFile succeeded; `written` says how many characters it reports taken. A write
 // that may wait is made while a console event ends the program at once.
-bool write_file(HANDLE file, std::string_view text, bool may_wait, DWORD& written) {
+bool write_file(HANDLE file, std::string_view text, bool disk_file, DWORD& written) {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), INT_MAX));
     written = 0;
-    if (!may_wait) {
+    if (disk_file) {
         return calls.write_file(file, text.data(), size, &written, nullptr) != 0;
     }
     return while_waiting([&] {
-        test_seam::stop_if_asked("before-write");
+        test_seam::signal_point("before-write");
         return calls.write_file(file, text.data(), size, &written, nullptr) != 0;
     });
 }
@@ -204,11 +204,11 @@ bool ends_mid_line(HANDLE file) {
 
 // Writes all of `text`, already in Windows line ends, in as many writes as it takes. Returns: how much
 // of it was written, all of it unless `reason` says why not.
-std::size_t write_rest(HANDLE file, std::string_view text, bool may_wait, std::string& reason) {
+std::size_t write_rest(HANDLE file, std::string_view text, bool disk_file, std::string& reason) {
     std::size_t done = 0;
     while (done < text.size()) {
         DWORD written = 0;
-        if (!write_file(file, text.substr(done), may_wait, written)) {
+        if (!write_file(file, text.substr(done), disk_file, written)) {
             reason = reason_for(GetLastError());
             break;
         }
@@ -339,33 +339,33 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
         CloseHandle(file);
         return {};
     }
-    return {descriptor, torn, false, -1};
+    return {descriptor, torn, true, -1};
 }
 
-bool write_may_wait(int descriptor) {
-    return !is_disk_file(handle_of(descriptor));  // a pipe or console: sent in pieces of whole lines
+bool is_regular_file(int descriptor) {
+    return is_disk_file(handle_of(descriptor));  // a pipe or console: sent in pieces of whole lines
 }
 
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {
     const HANDLE file = handle_of(descriptor);
     if (is_disk_file(file)) {
-        return write_all(descriptor, text, false, reason);
+        return write_all(descriptor, text, true, reason);
     }
     // Windows cannot write to a console or pipe without waiting: the console event's handler ends the run
     // when such a write takes too long.
     ++last_words_writes;
-    const std::size_t written = write_all(descriptor, text, false, reason);
+    const std::size_t written = write_all(descriptor, text, true, reason);  // not marked as a wait
     ++last_words_writes;
     return written;
 }
 
-std::size_t write_all(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
+std::size_t write_all(int descriptor, std::string_view text, bool regular_file, std::string& reason) {
     const TextTaken taken = before_conversion(
-        text, write_rest(handle_of(descriptor), with_windows_line_ends(text), may_wait, reason));
+        text, write_rest(handle_of(descriptor), with_windows_line_ends(text), regular_file, reason));
     return taken.whole + (taken.half_line_end ? 1 : 0);  // half a line end counts as written
 }
 
-Appended append_once(int descriptor, std::string_view text, bool may_wait) {
+Appended append_once(int descriptor, std::string_view text, bool regular_file) {
     const HANDLE file = handle_of(descriptor);
     const std::string lines = with_windows_line_ends(text);
     const bool disk_file = is_disk_file(file);
@@ -375,7 +375,7 @@ Appended append_once(int descriptor, std::string_view text, bool may_wait) {
         appended.start = start.QuadPart;
     }
     DWORD written = 0;
-    const bool succeeded = write_file(file, lines, may_wait, written);
+    const bool succeeded = write_file(file, lines, regular_file, written);
     if (succeeded && written == lines.size()) {
         appended.taken = text.size();
         return appended;
@@ -396,7 +396,7 @@ Appended append_once(int descriptor, std::string_view text, bool may_wait) {
         taken = static_cast<std::size_t>(end.QuadPart - appended.start);
     } else if (succeeded && taken > 0 && lines[taken - 1] == '\r') {
         // A pipe or device that took a line end's first half gets its second, so that the rest is text.
-        taken += write_rest(file, "\n", may_wait, appended.reason);
+        taken += write_rest(file, "\n", regular_file, appended.reason);
     }
     const TextTaken text_taken = before_conversion(text, taken);
     appended.taken = text_taken.whole;
@@ -436,10 +436,10 @@ void read_in_binary(int descriptor) {
 std::ptrdiff_t read_some(int descriptor, char* buffer, std::size_t capacity, std::string& reason) {
     _doserrno = 0;
     const int got = while_waiting([=] {
-        test_seam::stop_if_asked("before-read");  // between the look for an event and the wait
+        test_seam::signal_point("before-read");  // between the look for an event and the wait
         return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
     });
-    test_seam::stop_if_asked("after-read");
+    test_seam::signal_point("after-read");
     if (got == -1) {
         // The system's own error, where the C runtime kept one, says more than errno.
         const unsigned long system_error = _doserrno;
@@ -459,7 +459,7 @@ void end_process_by(int /*signal_number*/) {
 #ifdef PROGRAM1_TEST_SEAMS
 // Delivers a Ctrl-C as Windows does, on a thread of its own, and goes on once it has been recorded; at a
 // point inside a wait, the wait lasts until the handler has ended the run.
-void test_seam::stop_if_asked(const char* point) {
+void test_seam::signal_point(const char* point) {
     if (stop_asked_at(point)) {
         const HANDLE handler = CreateThread(
             nullptr, 0, [](void*) -> DWORD { return static_cast<DWORD>(on_console_event(CTRL_C_EVENT)); },

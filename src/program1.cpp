@@ -39,7 +39,8 @@ constexpr std::string_view version = "program1 " PROGRAM1_VERSION
 // text could not be written (a full disk, a closed output).
 int show(std::string_view text) {
     std::string reason;
-    if (os::write_all(os::standard_output, text, false, reason) == text.size()) {
+    if (os::write_all(os::standard_output, text, os::is_regular_file(os::standard_output), reason) ==
+        text.size()) {
         return 0;
     }
     write_diagnostic("write error: " + reason);
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                            [](const std::string& reason) {
                                write_warning("read standard input", reason, "taken as the end of the input");
                            }),
-                    Writer(os::standard_output, os::write_may_wait(os::standard_output), os::write_all,
+                    Writer(os::standard_output, os::is_regular_file(os::standard_output), os::write_all,
                            [](const std::string& reason) {
                                if (reason != os::reader_gone) {  // a reader that quit wants no more
                                    write_warning("write to standard output", reason,

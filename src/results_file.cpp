@@ -14,18 +14,19 @@ constexpr std::string_view part_of_a_line_left = "; the file may end in part of 
 
 }  // namespace
 
-std::size_t append_whole_lines(int descriptor, std::string_view text, bool may_wait, std::string& reason) {
-    const os::Appended appended = os::append_once(descriptor, text, may_wait);
+std::size_t append_whole_lines(int descriptor, std::string_view text, bool regular_file,
+                               std::string& reason) {
+    const os::Appended appended = os::append_once(descriptor, text, regular_file);
     if (appended.taken == text.size()) {
         return text.size();
     }
-    if (may_wait) {
+    if (!regular_file) {
         if (appended.failed) {
             reason = appended.reason;
             return appended.taken;
         }
         // A pipe or a device cannot be cut back: the best left is to finish the lines.
-        return appended.taken + os::write_all(descriptor, text.substr(appended.taken), may_wait, reason);
+        return appended.taken + os::write_all(descriptor, text.substr(appended.taken), regular_file, reason);
     }
     reason = appended.reason;
     const std::size_t kept =
@@ -44,7 +45,7 @@ ResultsFile::ResultsFile(const char* path) : name_(path) {
         warn("open " + name_ + " for appending", open_failure, not_kept);
         return;
     }
-    writer_ = Writer(file_.descriptor, file_.may_wait, append_whole_lines,
+    writer_ = Writer(file_.descriptor, file_.regular_file, append_whole_lines,
                      [this](const std::string& failure) { warn("write to " + name_, failure, not_kept); });
     if (file_.ends_mid_line) {
         writer_.write("\n");  // this run's first line starts on a line of its own

@@ -15,7 +15,7 @@ inline constexpr char results_file_name[] = "morvinta.txt";
 // whole line; the cut is made only while the file still ends where this write left it. A pipe or device
 // that takes part is given the rest instead. Returns: how much of `text` the file keeps, all of it unless
 // `reason` says why not.
-std::size_t append_whole_lines(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+std::size_t append_whole_lines(int descriptor, std::string_view text, bool regular_file, std::string& reason);
 
 // The results file, open for appending while a run lasts. What is written to writer() goes to the file
 // in whole lines, all that is held in one system write, so the file only ever holds whole lines. When an

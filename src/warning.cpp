@@ -8,7 +8,7 @@
 #include "os.hpp"
 
 void write_diagnostic(std::string_view message) {
-    static const bool may_wait = os::write_may_wait(os::standard_error);
+    static const bool regular_file = os::is_regular_file(os::standard_error);
     std::string line = "program1: ";
     line.append(message).append("\n");
     std::string reason;
@@ -18,7 +18,7 @@ void write_diagnostic(std::string_view message) {
         return;
     }
     ending::owe_line(line);  // a signal just before the wait leaves it to the last words
-    (void)os::write_all(os::standard_error, line, may_wait, reason);
+    (void)os::write_all(os::standard_error, line, regular_file, reason);
     ending::owe_line({});
 }
 

@@ -65,9 +65,9 @@ std::optional<std::size_t> SendOrder::behind_at_failure(std::size_t failed_at) c
     return failed == marks_.end() ? std::nullopt : std::optional<std::size_t>(failed->behind_at);
 }
 
-Writer::Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure)
+Writer::Writer(int descriptor, bool regular_file, Send sender, ReportFailure report_failure)
     : descriptor_(descriptor),
-      may_wait_(may_wait),
+      regular_file_(regular_file),
       send_(sender),
       report_failure_(std::move(report_failure)),
       held_(os::test_seam::buffer_limit(default_limit)) {}
@@ -86,7 +86,7 @@ void Writer::send() {
     send_up_to(held_.size(), false);
 }
 
-void Writer::send_without_waiting() {
+void Writer::send_at_once() {
     std::size_t end = held_.size();
     if (ahead_ != nullptr) {
         Writer& file = *ahead_;
@@ -118,7 +118,7 @@ void Writer::send_after(Writer& ahead) {
 
 void Writer::send_up_to(std::size_t end, bool at_once) {
     while (held_.sent() < end) {
-        std::string_view piece = next_piece(held_.text(held_.sent(), end), may_wait_);
+        std::string_view piece = next_piece(held_.text(held_.sent(), end), !regular_file_);
         std::size_t taken = deliver(piece, at_once);
         // A pipe takes a piece whole or not at all: at the last words, one without room for all of it is
         // given the whole lines of it that fit.
@@ -139,10 +139,10 @@ void Writer::send_up_to(std::size_t end, bool at_once) {
 
 std::size_t Writer::deliver(std::string_view piece, bool at_once) {
     if (send_ != nullptr) {
-        if (at_once && may_wait_) {
+        if (at_once && !regular_file_) {
             return os::write_at_once(descriptor_, piece, failure_reason_);
         }
-        return send_(descriptor_, piece, may_wait_, failure_reason_);
+        return send_(descriptor_, piece, regular_file_, failure_reason_);
     }
     if (memory_ != nullptr) {
         memory_->append(piece);
@@ -153,7 +153,7 @@ std::size_t Writer::deliver(std::string_view piece, bool at_once) {
 void Writer::fail(std::size_t failed_at, bool at_once) {
     send_ = nullptr;
     // Noted before anything that may wait, where a signal may end the run: its last words then tell the
-    // failure as they would have been told (see send_without_waiting).
+    // failure as they would have been told (see send_at_once).
     failure_ = Failure::sending_behind;
     if (behind_ != nullptr) {
         behind_at_failure_ = order_.behind_at_failure(failed_at);

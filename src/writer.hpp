@@ -98,14 +98,15 @@ private:
 // Holds what the program has to say to one descriptor until it is sent: before the program waits for
 // input (see Reader), when the next text would take it past its limit, and when asked to. A regular file
 // gets all that is held in one call of the send function; a pipe, FIFO or terminal gets it in pieces (see
-// next_piece); only a terminal, at the last words (send_without_waiting), may take part of a piece. (The
+// next_piece); only a terminal, at the last words (send_at_once), may take part of a piece. (The
 // tests and the fuzzer collect it in memory instead.) The first send that fails is reported once; from
 // then on everything written is dropped.
 class Writer {
 public:
     // Sends text to a descriptor (os::write_all, append_whole_lines). Returns: how much of the text went,
     // all of it unless `reason` says why not.
-    using Send = std::size_t (*)(int descriptor, std::string_view text, bool may_wait, std::string& reason);
+    using Send = std::size_t (*)(int descriptor, std::string_view text, bool regular_file,
+                                 std::string& reason);
     // Tells why a send failed (once a signal has arrived, without waiting: see write_diagnostic).
     using ReportFailure = std::function<void(const std::string& reason)>;
 
@@ -113,8 +114,8 @@ public:
 
     // Drops everything written to it.
     Writer() = default;
-    // Writes to `descriptor` with `sender`; `may_wait` as os::write_may_wait tells it.
-    Writer(int descriptor, bool may_wait, Send sender, ReportFailure report_failure);
+    // Writes to `descriptor` with `sender`; `regular_file` as os::is_regular_file tells it.
+    Writer(int descriptor, bool regular_file, Send sender, ReportFailure report_failure);
     // Collects everything written in `memory`, at each send.
     explicit Writer(std::string& memory, std::size_t limit = default_limit);
 
@@ -149,7 +150,7 @@ public:
     // fails now, or was failing when the signal came (its failure not yet told), this writer goes only as
     // far as where it stood when the failed text was written, and then the failure is told; nothing more.
     // Nothing here waits (os::write_at_once).
-    void send_without_waiting();
+    void send_at_once();
 
     // From now on `ahead` (the results file) sends what it holds before this writer (the console) does,
     // so that every date the console shows is in the results file; and when `ahead` fails, this writer
@@ -185,7 +186,7 @@ private:
     void forget_sent();
 
     int descriptor_ = -1;
-    bool may_wait_ = false;
+    bool regular_file_ = false;
     Send send_ = nullptr;  // none: everything goes to memory_, or is dropped
     ReportFailure report_failure_;
     std::string* memory_ = nullptr;

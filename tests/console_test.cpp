@@ -45,7 +45,8 @@ struct Sinks {
 };
 Sinks sinks;
 
-std::size_t hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string& reason) {
+std::size_t hand_to_disk(int /*descriptor*/, std::string_view text, bool /*regular_file*/,
+                         std::string& reason) {
     std::size_t used = 0;
     for (const std::string& piece : sinks.to_disk) {
         used += piece.size();
@@ -63,7 +64,7 @@ std::size_t hand_to_disk(int /*descriptor*/, std::string_view text, bool /*may_w
     return kept;
 }
 
-std::size_t hand_to_console(int /*descriptor*/, std::string_view text, bool /*may_wait*/, std::string&) {
+std::size_t hand_to_console(int /*descriptor*/, std::string_view text, bool /*regular_file*/, std::string&) {
     sinks.to_console.emplace_back(text);
     sinks.events.emplace_back("console");
     return text.size();
@@ -83,7 +84,7 @@ std::string joined(const std::vector<std::string>& pieces) {
 
 TEST(Writer, HoldsEverythingUntilItIsSent) {
     sinks = {1000, {}, {}, {}};
-    Writer file(3, false, hand_to_disk, note_warning);
+    Writer file(3, true, hand_to_disk, note_warning);
     file.write(monday_1753_file);
     file.write(later_monday_1753_file);
     EXPECT_TRUE(sinks.to_disk.empty());
@@ -93,7 +94,7 @@ TEST(Writer, HoldsEverythingUntilItIsSent) {
 
 TEST(Writer, KeepsTheWholeLinesAFullDiskTookAndNothingAfter) {
     sinks = {2 * monday_1753_file.size() + 10, {}, {}, {}};
-    Writer file(3, false, hand_to_disk, note_warning);
+    Writer file(3, true, hand_to_disk, note_warning);
     for (int date = 0; date < 4; ++date) {
         ResultLine line = lay_out_result_line(DateTriple{1, 1, 1753}, 2);
         write_result_line(file, date == 0 ? ' ' : '.', line);
@@ -121,7 +122,7 @@ TEST(Writer, SendsByItselfBeforeATextWouldTakeItPastItsLimit) {
 
 TEST(Writer, GivesAPipeWholeLinesInPiecesItTakesAtOnce) {
     sinks = {};
-    Writer console(1, true, hand_to_console, note_warning);
+    Writer console(1, false, hand_to_console, note_warning);
     std::string all;
     for (int date = 0; all.size() < 3 * os::atomic_write_size; ++date) {
         const std::string text = date % 5 == 4 ? continue_question : monday_1753_console;
@@ -165,8 +166,8 @@ TEST(NextPiece, IsAllOfTheRestForARegularFileAndAtMostWhatAPipeTakesWholeForAPip
 
 // A console and a results file as the dialogue links them; `room` is what the disk takes.
 struct LinkedOutput {
-    Writer console{1, false, hand_to_console, note_warning};
-    Writer file{3, false, hand_to_disk, note_warning};
+    Writer console{1, true, hand_to_console, note_warning};
+    Writer file{3, true, hand_to_disk, note_warning};
     explicit LinkedOutput(std::size_t room) {
         sinks = {room, {}, {}, {}};
         console.send_after(file);

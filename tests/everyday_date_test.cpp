@@ -18,11 +18,14 @@ struct FormCase {
     friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReadEverydayDate : public testing::TestWithParam<FormCase> {};
+class FindEverydayDate : public testing::TestWithParam<FormCase> {};
 
-TEST_P(ReadEverydayDate, TakesOnlyTheEverydayFormAndNothingPastWhatWasRead) {
+TEST_P(FindEverydayDate, TakesOnlyTheEverydayFormAndNothingPastWhatWasRead) {
     const FormCase& c = GetParam();
-    const std::optional<EverydayDate> typed = read_everyday_date(std::string_view(c.ahead).substr(0, c.cut));
+    EverydayDate typed_date;
+    const std::optional<EverydayDate> typed =
+        find_everyday_date(std::string_view(c.ahead).substr(0, c.cut), typed_date) ? std::optional(typed_date)
+                                                                                   : std::nullopt;
     ASSERT_EQ(typed.has_value(), c.date.has_value());
     if (typed) {
         EXPECT_EQ(typed->date.month, c.date->month);
@@ -36,7 +39,7 @@ TEST_P(ReadEverydayDate, TakesOnlyTheEverydayFormAndNothingPastWhatWasRead) {
 const std::string rest = "\n1\n1\n1753\ny\n";  // what may follow, so that a date is never cut short by it
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ReadEverydayDate,
+    Table, FindEverydayDate,
     testing::Values(
         FormCase{"OneDigitEach", "1\n1\n1753\ny" + rest, 23, DateTriple{1, 1, 1753}, 'y', 10},
         FormCase{"TwoDigitsEach", "12\n31\n9999\nn" + rest, 24, DateTriple{12, 31, 9999}, 'n', 12},

@@ -49,7 +49,8 @@ TEST_F(WindowsFile, LinesTheDiskTakesOnlyPartOfAreCutBackToTheLastWholeOne) {
         ASSERT_NE(file.descriptor, -1) << reason;
         os::test_seam::limit_free_space(room);
         const std::string kept = room >= first_on_disk ? first : "";
-        EXPECT_EQ(append_whole_lines(file.descriptor, first + second, file.may_wait, reason), kept.size());
+        EXPECT_EQ(append_whole_lines(file.descriptor, first + second, file.regular_file, reason),
+                  kept.size());
         EXPECT_EQ(reason, "No space left on device");
         os::test_seam::limit_free_space(-1);
         EXPECT_TRUE(os::flush_and_close(file, reason)) << reason;
@@ -68,7 +69,7 @@ TEST_F(WindowsFile, HalfALineEndTakenRightAfterTheLastWholeLineIsCutBackToo) {
     EXPECT_TRUE(file.ends_mid_line);
     os::test_seam::limit_free_space(1);
     EXPECT_EQ(append_whole_lines(file.descriptor, "\n...............1/1/1753...... falls on a Monday\n",
-                                 file.may_wait, reason),
+                                 file.regular_file, reason),
               0U);
     EXPECT_EQ(reason, "No space left on device");
     os::test_seam::limit_free_space(-1);
@@ -118,7 +119,7 @@ TEST_F(WindowsFile, AFlushThatFailsIsTold) {
     std::string reason;
     const os::AppendingFile file = os::open_for_appending(file_path().string().c_str(), reason);
     ASSERT_NE(file.descriptor, -1) << reason;
-    EXPECT_EQ(append_whole_lines(file.descriptor, "a whole line\n", file.may_wait, reason), 13U);
+    EXPECT_EQ(append_whole_lines(file.descriptor, "a whole line\n", file.regular_file, reason), 13U);
     os::test_seam::fail_next_flush();
     EXPECT_FALSE(os::flush_and_close(file, reason));
     EXPECT_FALSE(reason.empty());
