@@ -1,6 +1,7 @@
-# Removes exactly the files listed in an install manifest, and no folder: an empty folder the install
-# made (such as share/man/man1) stays, as the system's own folders must.
-# cmake -DMANIFEST=build/install_manifest.txt -P uninstall.cmake
+# Removes exactly the files listed in an install manifest, then the folders that the install made (as
+# FOLDERS lists them) once they are empty, deepest first; a folder that was there before the install stays,
+# as the system's own folders must, and so does one that holds anything else.
+# cmake -DMANIFEST=build/install_manifest.txt -DFOLDERS=build/install_folders.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (install from this build first).")
 endif()
@@ -14,3 +15,17 @@ foreach(file IN LISTS installed)
     message(STATUS "Already gone: ${path}")
   endif()
 endforeach()
+if(EXISTS "${FOLDERS}")
+  file(STRINGS "${FOLDERS}" made)
+  # Deepest first: a longer path is never the parent of a shorter one.
+  list(SORT made COMPARE STRING ORDER DESCENDING)
+  foreach(folder IN LISTS made)
+    set(path "$ENV{DESTDIR}${folder}")
+    file(GLOB held LIST_DIRECTORIES true "${path}/*" "${path}/.*")
+    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}" AND NOT held)
+      message(STATUS "Removing the folder ${path}")
+      file(REMOVE_RECURSE "${path}")
+    endif()
+  endforeach()
+  file(REMOVE "${FOLDERS}")
+endif()

@@ -29,7 +29,8 @@ while(linked_in)
   string(APPEND notices "\n\n==== ${library} ====\n\n${copyright_text}")
 endwhile()
 file(WRITE ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES "${notices}")
-install(FILES README.md CHANGELOG.md LICENSE ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES
+include(packaging/archive_readme.cmake)  # the README of an unpacked archive, in archive/README.md
+install(FILES ${PROJECT_BINARY_DIR}/archive/README.md CHANGELOG.md LICENSE ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES
         DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
 # The guide the README links to, beside it wherever the README goes.
 set(guide_pages

@@ -17,9 +17,11 @@ cp "$source_package" rpmbuild/SOURCES/
 chmod 0644 "rpmbuild/SOURCES/$name"  # cpack made it under the builder's umask
 tar xzOf "$source_package" "${name%.tar.gz}/packaging/program1.spec" >rpmbuild/program1.spec
 # The source RPM records its spec as rpmbuild expands it, with rpmbuild's folders in it: they are named
-# relative to BUILD_DIR here, so that it holds the same bytes whichever folder the build is in.
+# relative to BUILD_DIR here, so that it holds the same bytes whichever folder the build is in; and the
+# builder's number of processors (the -jN of %{?_smp_mflags}) is left out of it, so that it holds the same
+# bytes whatever machine builds it. The RPMs built from it use the builder's processors all the same.
 rpmbuild -bs --define '_topdir rpmbuild' --define '_sourcedir rpmbuild/SOURCES' --define '_srcrpmdir .' \
-  "$@" rpmbuild/program1.spec
+  --define '_smp_mflags %{nil}' "$@" rpmbuild/program1.spec
 # The others from the same spec and source package, which are what the source RPM holds (a rebuild of the
 # source RPM would install it first, and Debian's rpm would then make a database in the user's home).
 # Built apart from the source RPM, they record no folder of the build.

@@ -14,6 +14,14 @@
 
 namespace {
 
+// Where the manual is, as the help names it: in the .tar.gz's program, where the unpacked archive holds it.
+#ifdef PROGRAM1_MANUAL_IN_ARCHIVE
+constexpr std::string_view where_the_manual_is =
+    "man -l share/man/man1/program1.1.gz, in the folder the archive unpacked to";
+#else
+const std::string_view where_the_manual_is = os::where_the_manual_is;
+#endif
+
 const std::string usage =
     "Usage: program1 [OPTION]...\n"
     "Ask for a month, a day and a year, and tell on which day of the week the date\n"
@@ -26,7 +34,7 @@ const std::string usage =
     "      --version  output version information and exit\n"
     "\n"
     "The manual: " +
-    std::string(os::where_the_manual_is) + "\n";
+    std::string(where_the_manual_is) + "\n";
 
 constexpr std::string_view version = "program1 " PROGRAM1_VERSION
                                      "\n"
