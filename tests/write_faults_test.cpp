@@ -291,7 +291,8 @@ TEST_F(WriteFaults, ATerminalAsTheResultsFileGetsTheRestOfAWriteItTookPartOf) {
     ASSERT_EQ(tcgetattr(slave, &mode), 0);
     cfmakeraw(&mode);
     ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
-    fs::create_symlink(ptsname(master), results_path());
+    // A relative link, which qemu's -L leaves as it is (it maps absolute paths into its own tree).
+    fs::create_symlink(fs::relative(ptsname(master), work_dir()), results_path());
     constexpr int count = 3000;
     PipedRun run(work_dir(), input_file(mondays_input(count)));
     close(slave);  // the terminal ends when the program does
