@@ -343,7 +343,7 @@ AppendingFile open_for_appending(const char* path, std::string& reason) {
 }
 
 bool is_regular_file(int descriptor) {
-    return is_disk_file(handle_of(descriptor));  // a pipe or console: sent in pieces of whole lines
+    return is_disk_file(handle_of(descriptor));  // not a pipe or console, which take pieces of whole lines
 }
 
 std::size_t write_at_once(int descriptor, std::string_view text, std::string& reason) {

@@ -142,8 +142,7 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         close(slave);  // the terminal ends when the program does
         slave = -1;
     }
-    ASSERT_TRUE(wait_until(
-        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    ASSERT_TRUE(wait_until(child, stopped, deadline));
 
     std::string shown;
     switch (c.console) {
@@ -160,8 +159,7 @@ TEST_P(SignalWhileComputing, EndsTheRunAtOnceWithEveryShownDateKept) {
         case Console::terminal_read:
             break;
     }
-    kill(child, c.signal_number);
-    kill(child, SIGCONT);
+    signal_and_continue(child, c.signal_number);
     std::string fifo_kept;
     if (c.results == Results::fifo_read) {
         // Read as it comes, so that the FIFO never stalls.
@@ -296,10 +294,8 @@ TEST_F(ProgramTest, AFileThatFillsInTheLastWordsIsToldAfterTheDateItLacks) {
         close(in);
         console.close_write_end();
         warnings.close_write_end();
-        ASSERT_TRUE(wait_until(
-            child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
-        kill(child, SIGINT);
-        kill(child, SIGCONT);
+        ASSERT_TRUE(wait_until(child, stopped, deadline));
+        signal_and_continue(child, SIGINT);
         const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
         EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGINT));
         EXPECT_EQ(results(), mondays_lines(c.kept));
@@ -324,10 +320,8 @@ TEST_F(ProgramTest, TheLastWordsGiveAPipeTheWholeLinesThatFit) {
     close(in);
     console.close_write_end();
     warnings.close_write_end();
-    ASSERT_TRUE(wait_until(
-        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
-    kill(child, SIGTERM);
-    kill(child, SIGCONT);
+    ASSERT_TRUE(wait_until(child, stopped, deadline));
+    signal_and_continue(child, SIGTERM);
     EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM));  // read only then, so the room stays
     const std::vector<std::string> texts = read_to_end({console.read_end, warnings.read_end}, deadline);
     ASSERT_TRUE(texts[0].starts_with(filler));
@@ -520,10 +514,8 @@ TEST_P(LastWordsOnlyWhereAsked, NeverLandAnywhereTheProgramsWritesWouldNot) {
     close(input);
     close(output);
     warnings.close_write_end();
-    ASSERT_TRUE(wait_until(
-        child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
-    kill(child, SIGTERM);
-    kill(child, SIGCONT);
+    ASSERT_TRUE(wait_until(child, stopped, deadline));
+    signal_and_continue(child, SIGTERM);
     EXPECT_EQ(wait_for_end(child, deadline), killed_by(SIGTERM)) << "one signal ends the run";
     EXPECT_EQ(read_to_end({warnings.read_end}, deadline)[0], GetParam().warned);
 

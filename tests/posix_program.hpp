@@ -145,6 +145,17 @@ inline char process_state(pid_t process) {
     return name_end == std::string::npos || name_end + 2 >= stat.size() ? '?' : stat[name_end + 2];
 }
 
+// Returns: whether the process is stopped (as the tests' seam stops it with SIGSTOP).
+inline bool stopped(pid_t process) {
+    return process_state(process) == 'T';
+}
+
+// Sends `signal_number` to the stopped program and lets it go on.
+inline void signal_and_continue(pid_t child, int signal_number) {
+    kill(child, signal_number);
+    kill(child, SIGCONT);
+}
+
 // Returns: whether the process is asleep in the kernel function whose name holds `where` ("pipe_read",
 // "pipe_write"), as /proc/PID/wchan tells it.
 inline bool asleep_in(pid_t process, std::string_view where) {

@@ -41,16 +41,7 @@ std::function<void()> console_to(const fs::path& path) {
     };
 }
 
-class EndingSignals : public ProgramTest {
-protected:
-    // Sends `signal_number` to the stopped program and lets it go on.
-    static void signal_and_continue(pid_t child, int signal_number) {
-        kill(child, signal_number);
-        kill(child, SIGCONT);
-    }
-
-    static bool stopped(pid_t process) { return process_state(process) == 'T'; }
-};
+class EndingSignals : public ProgramTest {};
 
 // The program with its standard input on a pipe that the test types into.
 struct TypedRun {

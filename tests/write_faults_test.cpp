@@ -302,8 +302,7 @@ TEST_F(WriteFaults, ATerminalAsTheResultsFileGetsTheRestOfAWriteItTookPartOf) {
         [](pid_t process) { return asleep_in(process, "wait_woken") || asleep_in(process, "n_tty_write"); },
         deadline));
     kill(run.child, SIGSTOP);
-    ASSERT_TRUE(wait_until(
-        run.child, [](pid_t process) { return process_state(process) == 'T'; }, deadline));
+    ASSERT_TRUE(wait_until(run.child, stopped, deadline));
     kill(run.child, SIGCONT);
     const std::vector<std::string> texts =
         read_to_end({master, run.console.read_end, run.warnings.read_end}, deadline);
